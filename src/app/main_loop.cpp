@@ -21,6 +21,10 @@ int RunHeadless(const AppOptions& options) {
 }
 
 int RunWindowed(const AppOptions& options) {
+    // Frames are rasterised on the CPU and blitted: a GL context would cost tens of megabytes of
+    // driver for no gain at this size.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // Show the window before anything else is loaded: start-up should feel instant.
     auto window = rt::sdl::Window::Open({});
     if (!window) {
