@@ -59,7 +59,6 @@ run(2 ${FIXTURES}/five_levels.b64 encode)
 
 # export and import through a data folder.
 run(2 "" export ${WORK}/none.txt --data-dir ${WORK}/empty)
-run(2 "" import ${FIXTURES}/five_levels.b64)
 run(0 "" import ${FIXTURES}/five_levels.b64 --data-dir ${WORK}/data)
 run(2 "" import ${FIXTURES}/null_entry.b64 --data-dir ${WORK}/data)
 run(2 "" import ${WORK}/garbage.txt --data-dir ${WORK}/data)

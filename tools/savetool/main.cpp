@@ -11,6 +11,7 @@
 #include "game/progress/player_manager.h"
 #include "game/progress/player_serializer.h"
 #include "runtime/core/debug_log.h"
+#include "runtime/core/paths.h"
 #include "runtime/storage/settings_store.h"
 
 namespace {
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.fallthrough();  // --data-dir before or after the command
     std::string dataDir;
-    app.add_option("--data-dir", dataDir, "the game's persistent-data folder (holds settings.db)");
+    app.add_option("--data-dir", dataDir, "the game's persistent-data folder (holds settings.db; default: the game's own)");
     app.add_subcommand("decode", "stored Base64 text on stdin -> the record as JSON on stdout");
     app.add_subcommand("encode", "the record as JSON on stdin -> stored Base64 text on stdout");
     std::string exportFile, importFile;
@@ -104,7 +105,7 @@ int main(int argc, char** argv) {
     const auto* command = app.get_subcommands().front();
     if (command->get_name() == "decode") return Decode();
     if (command->get_name() == "encode") return Encode();
-    if (dataDir.empty()) return Fail(BAD_INPUT, command->get_name() + " needs --data-dir DIR");
+    if (dataDir.empty()) dataDir = rt::Paths::PersistentDataFolder().string();
     if (command == exportCmd) return Export(dataDir, exportFile);
     return Import(dataDir, importFile);
 }

@@ -4,6 +4,7 @@
 #include "game/flow/event_defines.h"
 #include "game/progress/player_serializer.h"
 #include "runtime/core/date_time.h"
+#include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
 
 namespace Combyx {
@@ -74,13 +75,13 @@ void PlayerManager::Prepare() {
 
 void PlayerManager::AddHintPoints(int32_t amount) {
     s_instance->m_hintPoints += amount;
-    if (s_broadcast) s_broadcast(EventDefines::UPDATE_ASSETS);
+    rt::Messenger::Broadcast(EventDefines::UPDATE_ASSETS);
 }
 
 bool PlayerManager::ConsumeHintPoints(int32_t amount) {
     if (s_instance->m_hintPoints < amount) return false;
     s_instance->m_hintPoints -= amount;
-    if (s_broadcast) s_broadcast(EventDefines::UPDATE_ASSETS);
+    rt::Messenger::Broadcast(EventDefines::UPDATE_ASSETS);
     return true;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,17 +49,12 @@ public:
     // The live record, for tools and tests; nullptr before the first load.
     static const Player* Record() { return s_instance ? &*s_instance : nullptr; }
 
-    // Until the runtime's messenger is in, the game hands in how "UPDATE_ASSETS" is broadcast.
-    using Broadcast = std::function<void(const char* eventName)>;
-    static void SetBroadcast(Broadcast broadcast) { s_broadcast = std::move(broadcast); }
-
 private:
     static void KeepUnreadable(const std::string& text);
 
     static inline std::optional<Player> s_instance;
     static inline int32_t s_availableLevel = 0;
     static inline bool s_isNoAds = false;
-    static inline Broadcast s_broadcast;
 };
 
 }  // namespace Combyx

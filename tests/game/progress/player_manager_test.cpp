@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "game/flow/event_defines.h"
 #include "game/progress/fixture.h"
 #include "game/progress/player_serializer.h"
 #include "runtime/core/date_time.h"
+#include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/text/base64.h"
 #include "support/log_capture.h"
@@ -19,10 +21,10 @@ protected:
         m_previous = rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
         PlayerManager::Initialize();
         PlayerManager::SetAvailableLevel(0);
-        PlayerManager::SetBroadcast([this](const char* name) { m_broadcasts.push_back(name); });
+        m_listener = rt::Messenger::AddListener(Combyx::EventDefines::UPDATE_ASSETS, [this] { ++m_updates; });
     }
     void TearDown() override {
-        PlayerManager::SetBroadcast({});
+        rt::Messenger::RemoveListener(m_listener);
         PlayerManager::Initialize();
         PlayerManager::SetAvailableLevel(0);
         rt::Clock::SetOverride(std::nullopt);
@@ -30,7 +32,8 @@ protected:
     }
     static rt::SettingsStore& Store() { return rt::SettingsStore::Current(); }
 
-    std::vector<std::string> m_broadcasts;
+    int m_updates = 0;
+    rt::Messenger::ListenerId m_listener = 0;
     std::unique_ptr<rt::SettingsStore> m_previous;
 };
 
@@ -120,12 +123,12 @@ TEST_F(PlayerManagerFixture, ClearLevelFillsGapsAndKeepsTheBest) {
 TEST_F(PlayerManagerFixture, HintPointsBroadcastOnlyWhenTheyChange) {
     PlayerManager::CreateNewPlayer();
     EXPECT_FALSE(PlayerManager::ConsumeHintPoints(11));
-    EXPECT_TRUE(m_broadcasts.empty());
+    EXPECT_EQ(m_updates, 0);
     EXPECT_EQ(PlayerManager::HintPoints(), 10);
     EXPECT_TRUE(PlayerManager::ConsumeHintPoints(10));
     PlayerManager::AddHintPoints(3);
     EXPECT_EQ(PlayerManager::HintPoints(), 3);
-    EXPECT_EQ(m_broadcasts, (std::vector<std::string>{"UPDATE_ASSETS", "UPDATE_ASSETS"}));
+    EXPECT_EQ(m_updates, 2);
 }
 
 TEST_F(PlayerManagerFixture, DailyCheckCountsDaysOfTheMonth) {
