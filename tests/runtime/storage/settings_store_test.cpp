@@ -118,14 +118,22 @@ TEST_F(SettingsStore, UnwritableFolderKeepsSettingsInMemory) {
     EXPECT_FALSE(store->Save());
 }
 
-TEST_F(SettingsStore, MissingFolderPathIsReportedNotFatal) {
-    // A regular file where the folder should be: nothing can be created below it.
+// Places nothing can be written to, whoever runs the test.
+TEST_F(SettingsStore, UnusablePathsKeepSettingsInMemory) {
     std::ofstream(m_dir / "blocker") << "x";
-    testing_support::LogCapture log;
-    auto store = rt::SettingsStore::Open(m_dir / "blocker" / "settings.db");
-    EXPECT_FALSE(store->IsPersistent());
-    EXPECT_TRUE(log.Contains("settings stay in memory"));
+    fs::create_directory(m_dir / "folder.db");
+    for (const fs::path& file : {m_dir / "blocker" / "settings.db", m_dir / "folder.db"}) {
+        SCOPED_TRACE(file.filename());
+        testing_support::LogCapture log;
+        auto store = rt::SettingsStore::Open(file);
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.Contains("settings stay in memory"));
+        store->SetString("k", "v");
+        EXPECT_EQ(store->GetString("k"), "v");
+        EXPECT_FALSE(store->Save());
+    }
     EXPECT_TRUE(fs::is_regular_file(m_dir / "blocker"));
+    EXPECT_TRUE(fs::is_directory(m_dir / "folder.db"));
 }
 
 TEST_F(SettingsStore, CurrentIsInMemoryUntilReplaced) {
