@@ -372,7 +372,7 @@ bool HasDayNumber(std::string_view f) {
 
 }  // namespace
 
-// The .NET custom date and time format specifiers.
+// The .NET custom date and time patterns.
 bool Culture::Impl::AppendCustom(std::string& out, DateTime date, std::string_view f) const {
     const int year = date.Year();
     const int month = date.Month();

@@ -25,16 +25,16 @@ struct NumberBuffer {
     bool negative = false;
 };
 
-enum class SpecKind { Standard, Custom, Invalid };
+enum class FormKind { Standard, Custom, Invalid };
 
-SpecKind ParseSpecifier(std::string_view f, char& letter, int& precision) {
+FormKind ParseForm(std::string_view f, char& letter, int& precision) {
     letter = 'G';
     precision = -1;
-    if (f.empty()) return SpecKind::Standard;
+    if (f.empty()) return FormKind::Standard;
     const char c = f[0];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return SpecKind::Custom;
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return FormKind::Custom;
     letter = c;
-    if (f.size() == 1) return SpecKind::Standard;
+    if (f.size() == 1) return FormKind::Standard;
     int n = 0;
     bool tooBig = false;
     size_t i = 1;
@@ -42,10 +42,10 @@ SpecKind ParseSpecifier(std::string_view f, char& letter, int& precision) {
         if (!tooBig) n = n * 10 + (f[i] - '0');
         if (n > NumberFormat::MAX_PRECISION) tooBig = true;
     }
-    if (i != f.size()) return SpecKind::Custom;
-    if (tooBig) return SpecKind::Invalid;
+    if (i != f.size()) return FormKind::Custom;
+    if (tooBig) return FormKind::Invalid;
     precision = n;
-    return SpecKind::Standard;
+    return FormKind::Standard;
 }
 
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -561,11 +561,11 @@ bool AppendInteger(std::string& out, uint64_t magnitude, bool negative, int bits
                    const NumberFormatInfo& info) {
     char letter = 0;
     int precision = -1;
-    const SpecKind kind = ParseSpecifier(format, letter, precision);
-    if (kind == SpecKind::Invalid) return false;
+    const FormKind kind = ParseForm(format, letter, precision);
+    if (kind == FormKind::Invalid) return false;
     NumberBuffer nb;
     FromUnsigned(nb, magnitude, negative);
-    if (kind == SpecKind::Custom) {
+    if (kind == FormKind::Custom) {
         CustomFormat(out, nb, format, info);
         return true;
     }
@@ -602,10 +602,10 @@ bool AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
                     const NumberFormatInfo& info) {
     char letter = 0;
     int precision = -1;
-    const SpecKind kind = ParseSpecifier(format, letter, precision);
-    if (kind == SpecKind::Invalid) return false;
+    const FormKind kind = ParseForm(format, letter, precision);
+    if (kind == FormKind::Invalid) return false;
     const char up = Upper(letter);
-    if (kind == SpecKind::Standard && std::strchr("CEFGNPR", up) == nullptr) return false;
+    if (kind == FormKind::Standard && std::strchr("CEFGNPR", up) == nullptr) return false;
     if (std::isnan(v)) {
         out += info.nanSymbol;
         return true;
@@ -617,7 +617,7 @@ bool AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
     NumberBuffer nb;
     const double a = std::fabs(v);
     int generalDigits = 0;
-    if (kind == SpecKind::Custom) {
+    if (kind == FormKind::Custom) {
         DoubleSignificant(nb, a, isFloat ? FLOAT_CUSTOM_DIGITS : DOUBLE_CUSTOM_DIGITS);
     } else {
         switch (up) {
@@ -648,7 +648,7 @@ bool AppendFloating(std::string& out, double v, bool isFloat, std::string_view f
         }
     }
     nb.negative = std::signbit(v) && nb.count > 0;
-    if (kind == SpecKind::Custom) {
+    if (kind == FormKind::Custom) {
         CustomFormat(out, nb, format, info);
         return true;
     }
