@@ -44,12 +44,22 @@ std::optional<Image> FromSurface(SDL_Surface* surface, std::string_view name) {
     return image;
 }
 
+Image Fit(const Image& src, glm::ivec2 size) {
+    Image out(size.x, size.y, 0);
+    int ox = (size.x - src.Width()) / 2, oy = (size.y - src.Height()) / 2;
+    for (int y = 0; y < src.Height(); ++y)
+        for (int x = 0; x < src.Width(); ++x) {
+            int tx = x + ox, ty = y + oy;
+            if (tx >= 0 && ty >= 0 && tx < size.x && ty < size.y) out.Set(tx, ty, src.At(x, y));
+        }
+    return out;
+}
+
 std::optional<Image> LoadRw(SDL_RWops* rw, std::string_view name, std::optional<glm::ivec2> size) {
     if (!rw) {
         DebugLog::Error("Cannot open image " + std::string(name) + ": " + SDL_GetError());
         return std::nullopt;
     }
-    SDL_Surface* surface = nullptr;
     if (IsSvg(name)) {
         glm::ivec2 s = size.value_or(glm::ivec2(0));
         if (s.x < 0 || s.y < 0 || s.x > 16384 || s.y > 16384) {
@@ -58,12 +68,16 @@ std::optional<Image> LoadRw(SDL_RWops* rw, std::string_view name, std::optional<
             SDL_RWclose(rw);
             return std::nullopt;
         }
-        surface = IMG_LoadSizedSVG_RW(rw, s.x, s.y);
+        SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, s.x, s.y);
         SDL_RWclose(rw);
-    } else {
-        surface = IMG_Load_RW(rw, 1);
+        auto image = FromSurface(surface, name);
+        // The rasteriser keeps the document's aspect and truncates; callers draw at exactly the
+        // size they asked for, so centre the picture in it (as SVG's "meet" does).
+        if (image && s.x > 0 && s.y > 0 && (image->Width() != s.x || image->Height() != s.y))
+            image = Fit(*image, s);
+        return image;
     }
-    return FromSurface(surface, name);
+    return FromSurface(IMG_Load_RW(rw, 1), name);
 }
 
 SDL_Surface* SurfaceOf(const RgbImage& image) {
