@@ -1,5 +1,10 @@
-// combyx-renderdemo [--out file.png] : draws the demo scene in software and writes it
+// combyx-renderdemo [--out file.png] [--compare]
+// Draws the demo scene in software and writes it; with --compare also through the SDL renderer
+// in a hidden window, writes that picture beside it and fails when the two differ beyond rounding.
+// Exits 77 (skipped) when no video driver can open a window.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +13,9 @@
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
 #include "runtime/render/text_engine.h"
+#include "runtime/sdl/sdl_window.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -52,8 +60,11 @@ void DrawScene(rt::DrawList& list, rt::TextEngine& text, const rt::Sprite& tile,
 
 int main(int argc, char** argv) {
     std::string out = "renderdemo.png";
-    for (int i = 1; i + 1 < argc; ++i)
-        if (!std::strcmp(argv[i], "--out")) out = argv[i + 1];
+    bool compare = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--out") && i + 1 < argc) out = argv[++i];
+        if (!std::strcmp(argv[i], "--compare")) compare = true;
+    }
     const glm::ivec2 size{540, 960};
     rt::TextEngine text;
     text.LoadDefaultFonts({std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources",
@@ -69,5 +80,37 @@ int main(int argc, char** argv) {
     auto frame = renderer.Capture({0, 0, size.x, size.y});
     bool ok = frame && rt::ImageCodec::SavePng(*frame, out);
     std::printf("%s %s\n", ok ? "wrote" : "failed", out.c_str());
-    return ok ? 0 : 1;
+    if (!ok || !compare) return ok ? 0 : 1;
+
+    auto window = rt::sdl::Window::Open({"renderdemo", size.x, size.y, false, true});
+    if (!window) return 77;
+    rt::Renderer& gpu = window->Renderer();
+    glm::ivec2 gpuSize = gpu.OutputSize();
+    if (gpuSize != size) {
+        std::printf("window frame is %dx%d, not %dx%d (scaled display); not comparing\n", gpuSize.x, gpuSize.y, size.x, size.y);
+        return 77;
+    }
+    gpu.BeginFrame(rt::Color::Black());
+    gpu.Submit(list);
+    auto other = gpu.Capture({0, 0, size.x, size.y});
+    gpu.EndFrame();
+    if (!other) return 1;
+    rt::ImageCodec::SavePng(*other, out + ".sdl.png");
+    // Rounding and filtering differ a little between rasterisers; edges may flip a pixel.
+    int maxDiff = 0;
+    size_t off = 0;
+    for (size_t i = 0; i < frame->pixels.size(); i += 3) {
+        int d = 0;
+        for (int k = 0; k < 3; ++k) d = std::max(d, std::abs(int(frame->pixels[i + k]) - int(other->pixels[i + k])));
+        maxDiff = std::max(maxDiff, d);
+        if (d > 8) ++off;
+    }
+    double share = double(off) / (size.x * size.y);
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(static_cast<rt::sdl::SdlRenderer&>(gpu).Native(), &info);
+    std::printf("SDL renderer %s, %s: max channel difference %d, %.3f%% of pixels differ by more than 8\n",
+                info.name ? info.name : "?", static_cast<rt::sdl::SdlRenderer&>(gpu).Premultiplied() ? "premultiplied" : "straight",
+                maxDiff,
+                share * 100);
+    return share < 0.005 ? 0 : 1;
 }
