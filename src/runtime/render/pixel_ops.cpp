@@ -26,12 +26,6 @@ inline __m128i Over4(__m128i s, __m128i d) {
     dHi = _mm_add_epi16(sHi, Mul255x8(dHi, _mm_sub_epi16(k255, AlphaOf(sHi))));
     return _mm_packus_epi16(dLo, dHi);
 }
-inline __m128i Tint4(__m128i s, __m128i tint16) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i lo = Mul255x8(_mm_unpacklo_epi8(s, zero), tint16);
-    __m128i hi = Mul255x8(_mm_unpackhi_epi8(s, zero), tint16);
-    return _mm_packus_epi16(lo, hi);
-}
 // 0 when all four are transparent, 1 when all are opaque, 2 otherwise.
 inline int AlphaClass(__m128i s) {
     const __m128i mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
@@ -56,13 +50,26 @@ void OverRow(uint32_t* dst, const uint32_t* src, int count) {
 
 void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
     if (tint == 0xFFFFFFFFu) return OverRow(dst, src, count);
-    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), _mm_setzero_si128());
+    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
+    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
+    const bool opaqueTint = (tint >> 24) == 255;
     int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        if (AlphaClass(s) == 0) continue;
+        int cls = AlphaClass(s);
+        if (cls == 0) continue;
+        // Tint in 16-bit lanes and blend without packing in between.
+        __m128i sLo = Mul255x8(_mm_unpacklo_epi8(s, zero), tint16);
+        __m128i sHi = Mul255x8(_mm_unpackhi_epi8(s, zero), tint16);
         __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(d, Over4(Tint4(s, tint16), _mm_loadu_si128(d)));
+        if (cls == 1 && opaqueTint) {
+            _mm_storeu_si128(d, _mm_packus_epi16(sLo, sHi));
+            continue;
+        }
+        __m128i v = _mm_loadu_si128(d);
+        __m128i dLo = _mm_add_epi16(sLo, Mul255x8(_mm_unpacklo_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sLo))));
+        __m128i dHi = _mm_add_epi16(sHi, Mul255x8(_mm_unpackhi_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sHi))));
+        _mm_storeu_si128(d, _mm_packus_epi16(dLo, dHi));
     }
     for (; i < count; ++i) dst[i] = Over(Modulate(src[i], tint), dst[i]);
 }

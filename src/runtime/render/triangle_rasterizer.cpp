@@ -83,6 +83,35 @@ inline uint32_t Bilinear(const Image& img, float s, float t) {
     return lerp(lerp(r0[x0], r0[x1], fx), lerp(r1[x0], r1[x1], fx), fy);
 }
 
+inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
+    // Two channels at a time in the 0x00FF00FF lanes; f in 0..256.
+    uint32_t rb = (((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
+    return rb | (ag << 8);
+}
+
+// n bilinear samples along a row, texel coordinates stepping by (ds, dt). Runs that stay clear
+// of the texture's edges step in 16.16 fixed point with no clamping.
+void BilinearRun(const Image& img, float s, float t, float ds, float dt, int n, uint32_t* out) {
+    const int w = img.Width(), h = img.Height();
+    float sEnd = s + ds * (n - 1), tEnd = t + dt * (n - 1);
+    auto inside = [&](float a, float b) { return a >= 0.5f && a < w - 0.5f - 1.0f / 256 && b >= 0.5f && b < h - 0.5f - 1.0f / 256; };
+    if (!inside(s, t) || !inside(sEnd, tEnd)) {
+        for (int i = 0; i < n; ++i, s += ds, t += dt) out[i] = Bilinear(img, s, t);
+        return;
+    }
+    int32_t fs = int32_t((s - 0.5f) * 65536.0f), ft = int32_t((t - 0.5f) * 65536.0f);
+    const int32_t dfs = int32_t(ds * 65536.0f), dft = int32_t(dt * 65536.0f);
+    const uint32_t* base = img.Data();
+    for (int i = 0; i < n; ++i, fs += dfs, ft += dft) {
+        int x = fs >> 16, y = ft >> 16;
+        uint32_t fx = uint32_t(fs >> 8) & 0xFF, fy = uint32_t(ft >> 8) & 0xFF;
+        const uint32_t* r0 = base + size_t(y) * w + x;
+        const uint32_t* r1 = r0 + w;
+        out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r1[0], r1[1], fx), fy);
+    }
+}
+
 inline uint32_t Nearest(const Image& img, float s, float t) {
     int x = std::clamp(static_cast<int>(std::floor(s)), 0, img.Width() - 1);
     int y = std::clamp(static_cast<int>(std::floor(t)), 0, img.Height() - 1);
@@ -189,8 +218,10 @@ void TriangleRasterizer::Draw(Image& target, const RectInt& clipIn, const Vertex
             float px = float(x0 + start) + 0.5f;
             if (tex) {
                 float s = sPlane.At(px, py), t = tPlane.At(px, py);
-                for (int i = 0; i < n; ++i, s += sPlane.ddx, t += tPlane.ddx)
-                    samples[i] = nearest ? Nearest(*tex, s, t) : Bilinear(*tex, s, t);
+                if (nearest)
+                    for (int i = 0; i < n; ++i, s += sPlane.ddx, t += tPlane.ddx) samples[i] = Nearest(*tex, s, t);
+                else
+                    BilinearRun(*tex, s, t, sPlane.ddx, tPlane.ddx, n, samples);
             } else {
                 std::fill(samples, samples + n, 0xFFFFFFFFu);
             }
