@@ -25,9 +25,9 @@ add_custom_command(OUTPUT ${combyx_chars}
   COMMENT "Collecting the characters the game's text uses")
 
 set(combyx_font_outputs "")
-foreach(spec "comfortaa;Comfortaa-Bold" "comfortaa;Comfortaa-Regular" "nanum;NanumSquareRoundB" "nanum;NanumSquareRoundR")
-  list(GET spec 0 pkgdir)
-  list(GET spec 1 face)
+foreach(entry "comfortaa;Comfortaa-Bold" "comfortaa;Comfortaa-Regular" "nanum;NanumSquareRoundB" "nanum;NanumSquareRoundR")
+  list(GET entry 0 pkgdir)
+  list(GET entry 1 face)
   find_file(COMBYX_FONT_${face} ${face}.ttf PATHS /usr/share/fonts/truetype/${pkgdir} NO_DEFAULT_PATH)
   if(NOT COMBYX_FONT_${face})
     message(WARNING "${face}.ttf not found; run scripts/install-deps (fonts-comfortaa, fonts-nanum)")
