@@ -8,6 +8,7 @@
 #include "game/board/hex_grid.h"
 #include "game/board/level_data.h"
 #include "game/board/level_solver.h"
+#include "game/board/level_text.h"
 #include "runtime/core/debug_log.h"
 
 namespace Combyx {
@@ -77,8 +78,8 @@ std::vector<std::string> LevelChecker::Check(std::string_view text, std::string_
     std::set<int32_t> pivotIds;
     if (level.pivotData) {
         for (const std::string& e : *level.pivotData) {
-            const auto c = Cell::Parse(e + ",0");  // id, column, row as the first three fields
-            if (c) pivotIds.insert(c->id);
+            const auto fields = LevelText::Split(e);
+            if (const auto id = LevelText::ToInt(fields[0])) pivotIds.insert(*id);
         }
     }
     std::map<std::pair<int32_t, int32_t>, int32_t> tray;
