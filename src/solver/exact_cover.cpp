@@ -202,6 +202,15 @@ void ExactCover::BuildBits() {
             m_runs[item].back().end = static_cast<int>(m_runOptions.size());
         }
     }
+    m_runMasks.clear();
+    m_runCountedStart.clear();
+    m_runCountedItems.clear();
+    for (int o : m_runOptions) {
+        m_runMasks.push_back(m_masks[o]);
+        m_runCountedStart.push_back(static_cast<int>(m_runCountedItems.size()));
+        m_runCountedItems.insert(m_runCountedItems.end(), m_counted[o].begin(), m_counted[o].end());
+    }
+    m_runCountedStart.push_back(static_cast<int>(m_runCountedItems.size()));
     m_bitsBuilt = true;
 }
 
@@ -219,18 +228,19 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
         if ((run.bit.lo & covered.lo) | (run.bit.hi & covered.hi)) continue;
         if (run.counted >= 0 && m_uses[run.counted] == 0) continue;
         for (int k = run.begin; k < run.end; ++k) {
-            const int o = m_runOptions[k];
-            const Mask& m = m_masks[o];
+            const Mask m = m_runMasks[k];
             if ((m.lo & covered.lo) | (m.hi & covered.hi)) continue;
+            const int* c0 = m_runCountedItems.data() + m_runCountedStart[k];
+            const int* c1 = m_runCountedItems.data() + m_runCountedStart[k + 1];
             bool free = true;
-            for (int c : m_counted[o]) free = free && m_uses[c] > 0;
+            for (const int* c = c0; c != c1; ++c) free = free && m_uses[*c] > 0;
             if (!free) continue;
             ++result.nodes;
-            for (int c : m_counted[o]) --m_uses[c];
-            m_path.push_back(o);
+            for (const int* c = c0; c != c1; ++c) --m_uses[*c];
+            m_path.push_back(m_runOptions[k]);
             const bool go = SearchBits(Mask{covered.lo | m.lo, covered.hi | m.hi}, result, limit, visit);
             m_path.pop_back();
-            for (int c : m_counted[o]) ++m_uses[c];
+            for (const int* c = c0; c != c1; ++c) ++m_uses[*c];
             if (!go) return false;
         }
     }

@@ -74,6 +74,9 @@ private:
     };
     std::vector<std::vector<Run>> m_runs;
     std::vector<int> m_runOptions;
+    std::vector<Mask> m_runMasks;              // the runs' masks, in run order for a straight scan
+    std::vector<int> m_runCountedStart;        // per run entry, its slice of m_runCountedItems
+    std::vector<int> m_runCountedItems;
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
     std::vector<int> m_path;                    // options chosen, by depth
     std::vector<std::vector<int>> m_optionItems;

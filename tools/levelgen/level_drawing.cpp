@@ -1,6 +1,7 @@
 #include "level_drawing.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -23,6 +24,7 @@ std::string LevelDrawing::Draw(const Combyx::LevelData& level,
         r0 = std::min(r0, pos.second);
         r1 = std::max(r1, pos.second);
     }
+    if (int64_t{c1} - c0 > 200 || int64_t{r1} - r0 > 200) return "(board too large to draw)\n";
     // Two text lines per row; an odd column is drawn one line higher than an even one.
     const int lines = 2 * (r1 - r0 + 1) + 1;
     const int width = 3 * (c1 - c0 + 1);

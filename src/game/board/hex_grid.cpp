@@ -3,6 +3,17 @@
 #include <algorithm>
 
 namespace Combyx {
+namespace {
+int32_t Wrap(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); }
+}  // namespace
+
+glm::ivec2 HexGrid::Add(glm::ivec2 a, glm::ivec2 b) {
+    return {Wrap(int64_t{a.x} + b.x), Wrap(int64_t{a.y} + b.y)};
+}
+
+glm::ivec2 HexGrid::Sub(glm::ivec2 a, glm::ivec2 b) {
+    return {Wrap(int64_t{a.x} - b.x), Wrap(int64_t{a.y} - b.y)};
+}
 
 glm::vec3 HexGrid::GetLocalPosition(int32_t col, int32_t row) {
     const float x = (1.5f * static_cast<float>(col) + 1.0f) * EDGE_SIZE;
@@ -18,12 +29,12 @@ void HexGrid::Translate(std::span<const glm::ivec2> offsets, int32_t centerCol, 
                         std::vector<glm::ivec2>& results) {
     results.clear();
     results.reserve(offsets.size());
-    const bool oddMove = IsOdd(target.x - centerCol);
+    const bool oddMove = IsOdd(target.x) != IsOdd(centerCol);
     const int32_t shift = IsOdd(target.x) ? 1 : -1;
     for (const glm::ivec2& o : offsets) {
         glm::ivec2 p = o;
-        if (oddMove && IsOdd(o.x)) p.y += shift;
-        results.push_back(p + target);
+        if (oddMove && IsOdd(o.x)) p = Add(p, {0, shift});
+        results.push_back(Add(p, target));
     }
 }
 
@@ -37,9 +48,8 @@ std::vector<glm::ivec2> HexGrid::Translate(std::span<const glm::ivec2> offsets, 
 std::array<glm::ivec2, 6> HexGrid::Neighbours(glm::ivec2 c) {
     // The side columns meet a cell at its own row and the row below (even column) or above (odd).
     const int32_t side = IsOdd(c.x) ? 1 : -1;
-    return {glm::ivec2{c.x, c.y + 1},        glm::ivec2{c.x, c.y - 1},
-            glm::ivec2{c.x - 1, c.y},        glm::ivec2{c.x - 1, c.y + side},
-            glm::ivec2{c.x + 1, c.y},        glm::ivec2{c.x + 1, c.y + side}};
+    return {Add(c, {0, 1}),  Add(c, {0, -1}), Add(c, {-1, 0}),
+            Add(c, {-1, side}), Add(c, {1, 0}), Add(c, {1, side})};
 }
 
 bool HexGrid::AreNeighbours(glm::ivec2 a, glm::ivec2 b) {

@@ -32,6 +32,11 @@ public:
     static std::vector<glm::ivec2> Translate(std::span<const glm::ivec2> offsets, int32_t centerCol,
                                              glm::ivec2 target);
 
+    // Sums and differences of positions wrap instead of overflowing: level files may hold any
+    // numbers, and a wild position must give a wrong cell rather than undefined behaviour.
+    static glm::ivec2 Add(glm::ivec2 a, glm::ivec2 b);
+    static glm::ivec2 Sub(glm::ivec2 a, glm::ivec2 b);
+
     // The six neighbours of a cell.
     static std::array<glm::ivec2, 6> Neighbours(glm::ivec2 cell);
     static bool AreNeighbours(glm::ivec2 a, glm::ivec2 b);

@@ -24,7 +24,7 @@ bool LevelSolver::SameShape(const PieceElement& a, const PieceElement& b) {
     const auto pa = Sorted(a.Positions());
     const auto pb = Sorted(b.Positions());
     std::vector<glm::ivec2> offsets;
-    for (const auto& p : pa) offsets.push_back(p - pa.front());
+    for (const auto& p : pa) offsets.push_back(HexGrid::Sub(p, pa.front()));
     return Sorted(HexGrid::Translate(offsets, pa.front().x, pb.front())) == pb;
 }
 

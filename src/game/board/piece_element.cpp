@@ -8,7 +8,7 @@ std::vector<glm::ivec2> PieceElement::Offsets() const {
     std::vector<glm::ivec2> offsets;
     if (m_cells.empty()) return offsets;
     const glm::ivec2 centre{m_cells[0].col, m_cells[0].row};
-    for (const Cell& c : m_cells) offsets.push_back(glm::ivec2{c.col, c.row} - centre);
+    for (const Cell& c : m_cells) offsets.push_back(HexGrid::Sub({c.col, c.row}, centre));
     return offsets;
 }
 
