@@ -286,9 +286,11 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
     const bool breather = level > 9 && inGroup % 9 == 4;
     if (breather) d = std::max(0.0, d - 0.9);
     plan.difficulty = d;
-    plan.pieces = std::clamp(static_cast<int>(std::lround(3 + 2.2 * d + rng.Real() * 0.8 - 0.4)), 3, 10);
-    plan.minSize = 2 + (d >= 0.8) + (d >= 2.0);
-    plan.maxSize = std::min(6, 3 + static_cast<int>(std::floor(d * 1.1)));
+    // Pieces: 3 → 6 through the first group, → 10 by the end; sizes 2–3 → 4–6.
+    const double count = d <= 1 ? 3 + 3 * d : 6 + 2 * (d - 1);
+    plan.pieces = std::clamp(static_cast<int>(std::lround(count + rng.Real() * 0.8 - 0.4)), 3, 10);
+    plan.minSize = 2 + (d >= 1.0) + (d >= 2.2);
+    plan.maxSize = std::min(6, 3 + static_cast<int>(std::floor(d * 1.2 + 0.4)));
     plan.minSize = std::min(plan.minSize, plan.maxSize);
     while (plan.pieces * (plan.minSize + plan.maxSize) / 2 > MAX_BOARD && plan.pieces > 3) --plan.pieces;
     if (level == 15) plan.stones = 1;
