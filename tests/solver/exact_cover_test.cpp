@@ -11,6 +11,16 @@
 using solver::ExactCover;
 
 namespace {
+
+// Every case runs on both engines: they must count the same covers.
+class ExactCoverTest : public testing::TestWithParam<ExactCover::Engine> {
+protected:
+    ExactCover& Use(ExactCover& x) {
+        x.SetEngine(GetParam());
+        return x;
+    }
+};
+
 // Knuth's example: the only cover is options {0, 3, 4} (A D / B G / C E F).
 ExactCover KnuthExample() {
     ExactCover x(7);
@@ -24,8 +34,13 @@ ExactCover KnuthExample() {
 }
 }  // namespace
 
-TEST(ExactCover, FindsTheOnlyCoverAndCanSolveAgain) {
+INSTANTIATE_TEST_SUITE_P(Engines, ExactCoverTest,
+                         testing::Values(ExactCover::Engine::Links, ExactCover::Engine::Bits),
+                         [](const auto& info) { return info.param == ExactCover::Engine::Links ? "Links" : "Bits"; });
+
+TEST_P(ExactCoverTest, FindsTheOnlyCoverAndCanSolveAgain) {
     ExactCover x = KnuthExample();
+    Use(x);
     for (int round = 0; round < 2; ++round) {
         const auto r = x.Solve();
         EXPECT_EQ(r.solutions, 1u);
@@ -37,9 +52,9 @@ TEST(ExactCover, FindsTheOnlyCoverAndCanSolveAgain) {
     }
 }
 
-TEST(ExactCover, NoCoverWhenAnItemHasNoOption) {
+TEST_P(ExactCoverTest, NoCoverWhenAnItemHasNoOption) {
     ExactCover x(3);
-    x.AddOption(std::vector{0, 1});
+    Use(x).AddOption(std::vector{0, 1});
     const auto r = x.Solve();
     EXPECT_EQ(r.solutions, 0u);
     EXPECT_TRUE(r.complete);
@@ -56,9 +71,10 @@ TEST(ExactCover, RejectsBadOptions) {
     EXPECT_EQ(x.Options(), 1);
 }
 
-TEST(ExactCover, LimitAndVisitorStopTheSearch) {
+TEST_P(ExactCoverTest, LimitAndVisitorStopTheSearch) {
     // Four cells in a row, tiled by singles and dominoes: 5 ways (Fibonacci).
     ExactCover x(4);
+    Use(x);
     for (int i = 0; i < 4; ++i) x.AddOption(std::vector{i});
     for (int i = 0; i < 3; ++i) x.AddOption(std::vector{i, i + 1});
     EXPECT_EQ(x.Solve().solutions, 5u);
@@ -78,10 +94,11 @@ TEST(ExactCover, LimitAndVisitorStopTheSearch) {
     EXPECT_EQ(x.Solve().solutions, 5u);  // restored after an early stop
 }
 
-TEST(ExactCover, SecondaryItemsAreOptionalAndCapacityCountsSetsOnce) {
+TEST_P(ExactCoverTest, SecondaryItemsAreOptionalAndCapacityCountsSetsOnce) {
     // Three cells; three interchangeable single-cell pieces of which only two exist (capacity 2
     // on item 3), plus one distinct piece (item 4) that can cover any one cell.
     ExactCover x(3, {2, 1});
+    Use(x);
     for (int c = 0; c < 3; ++c) {
         x.AddOption(std::vector{c, 3});
         x.AddOption(std::vector{c, 4});
@@ -92,16 +109,49 @@ TEST(ExactCover, SecondaryItemsAreOptionalAndCapacityCountsSetsOnce) {
 
     // With an unused secondary item the cover is still exact.
     ExactCover y(2, {1});
-    y.AddOption(std::vector{0, 1});
+    Use(y).AddOption(std::vector{0, 1});
     y.AddOption(std::vector{0, 2});
     y.AddOption(std::vector{1});
     EXPECT_EQ(y.Solve().solutions, 2u);
 }
 
-TEST(ExactCover, PentominoThreeByTwenty) {
+TEST_P(ExactCoverTest, PentominoThreeByTwenty) {
     // Two tilings up to symmetry, each in four orientations of the rectangle.
     ExactCover x = solver::PentominoProblem::Build(20, 3);
+    Use(x);
     const auto r = x.Solve();
     EXPECT_EQ(r.solutions, 8u);
     EXPECT_EQ(r.first.size(), 12u);
+}
+
+TEST(ExactCover, BitsNeedsItemsThatFit) {
+    ExactCover small(128);
+    EXPECT_TRUE(small.UsesBits());
+    ExactCover big(129);
+    EXPECT_FALSE(big.UsesBits());
+    // Items of a higher capacity take no bit.
+    ExactCover counted(128, std::vector<int>(10, 3));
+    EXPECT_TRUE(counted.UsesBits());
+    counted.SetEngine(ExactCover::Engine::Links);
+    EXPECT_FALSE(counted.UsesBits());
+
+    // Past 64 primary items the search continues in the high word.
+    ExactCover wide(100);
+    for (int i = 0; i < 100; i += 2) wide.AddOption(std::vector{i, i + 1});
+    for (int i = 0; i < 100; ++i) wide.AddOption(std::vector{i});
+    ASSERT_TRUE(wide.UsesBits());
+    const auto r = wide.Solve(1);
+    EXPECT_EQ(r.solutions, 1u);
+    std::vector<int> covered(100, 0);
+    for (int o : r.first) {
+        if (o < 50) {
+            ++covered[2 * o];
+            ++covered[2 * o + 1];
+        } else {
+            ++covered[o - 50];
+        }
+    }
+    EXPECT_EQ(covered, std::vector<int>(100, 1));
+    // Fifty independent pairs, each one domino or two singles: 2^50 covers, counted to a limit.
+    EXPECT_EQ(wide.Solve(1000).solutions, 1000u);
 }

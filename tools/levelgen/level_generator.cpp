@@ -66,7 +66,7 @@ std::vector<Pos> GrowRegion(Random& rng, int n, bool symmetric) {
                 int touch = 0;
                 for (Pos q : HexGrid::Neighbours(p)) touch += InGrid(q) && in[Index(q)];
                 if (touch == 0) continue;
-                const double w = touch * touch * touch;
+                const double w = std::pow(static_cast<double>(touch), 4.5);
                 frontier.emplace_back(p, w);
                 total += w;
             }
@@ -300,7 +300,7 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
     plan.extras = std::min(plan.extras, MAX_PIECES - plan.pieces);
     plan.maxSolutions = d < 0.5 ? 12 : d < 1.0 ? 6 : d < 1.5 ? 3 : d < 2.0 ? 2 : 1;
     plan.nodeQuantile = breather ? 0.15 : std::min(1.0, 0.35 + 0.65 * t);
-    plan.symmetric = rng.Chance(0.3);
+    plan.symmetric = rng.Chance(0.45);
     return plan;
 }
 
