@@ -8,11 +8,20 @@
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/paths.h"
+#include "runtime/storage/settings_store.h"
 #include "runtime/sdl/sdl_window.h"
 
 namespace app {
+namespace {
+// The player's settings and record live in one store in the persistent-data folder.
+void OpenSettings() {
+    rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
+}
+}  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    OpenSettings();
     rt::Engine engine;
     constexpr float FRAME = 1.0f / 60.0f;
     for (int i = 0; (options.frames == 0 || i < options.frames) && !rt::Application::QuitRequested(); ++i)
@@ -32,6 +41,7 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     window->PresentEmpty();
+    OpenSettings();
     rt::Engine engine;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
