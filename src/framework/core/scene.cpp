@@ -1,5 +1,7 @@
 #include "framework/core/scene.h"
 
+#include "runtime/core/application.h"
+
 #include <algorithm>
 
 #include "framework/core/log.h"
@@ -9,7 +11,7 @@ namespace Kestu {
 
 void Scene::Quit() {
     Log::Info("Quit requested.");
-    s_quitRequested = true;
+    rt::Application::Quit();
 }
 
 void Scene::RegisterSingleton(int32_t order, std::function<void()> initCallback) {

@@ -31,8 +31,6 @@ public:
     // Asks the platform to end the application. There is no exit call in the runtime yet: the
     // request is a flag that the main loop polls.
     static void Quit();
-    static bool QuitRequested() { return s_quitRequested; }
-    static void ClearQuitRequest() { s_quitRequested = false; }
 
     static void RegisterSingleton(int32_t order, std::function<void()> initCallback);
     // The registration dies with its owner: a manager destroyed before the pass is not called.
@@ -63,7 +61,6 @@ protected:
 private:
     static inline std::vector<Singleton> s_singletonList;
     static inline bool s_initializing = false;
-    static inline bool s_quitRequested = false;
     static inline std::function<void()> s_hideProgressIndicator;
 
     rt::Ref<Sys::Sequencer> m_sequencer;

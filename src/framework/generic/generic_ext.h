@@ -21,7 +21,7 @@ public:
         }
     }
 
-    // The shuffle's random source is process-wide; tests seed it to repeat a sequence.
+    // The shuffle draws from the runtime's shared random source; tests seed it to repeat a sequence.
     static void Seed(uint32_t seed);
     // Uniform in [0, count); count must be positive.
     static std::size_t RandomIndex(std::size_t count);

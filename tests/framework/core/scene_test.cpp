@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/application.h"
+
 #include <string>
 #include <vector>
 
@@ -114,10 +116,9 @@ TEST(SceneSingletons, SortedThenLateRegistrationsInOnePass) {
     EXPECT_EQ(calls.size(), 4u);
 }
 
-TEST(SceneQuit, RaisesTheFlagTheMainLoopPolls) {
-    Scene::ClearQuitRequest();
-    EXPECT_FALSE(Scene::QuitRequested());
+TEST(SceneQuit, AsksTheMainLoopToEnd) {
+    rt::Application::ResetQuit();
     Scene::Quit();
-    EXPECT_TRUE(Scene::QuitRequested());
-    Scene::ClearQuitRequest();
+    EXPECT_TRUE(rt::Application::QuitRequested());
+    rt::Application::ResetQuit();
 }
