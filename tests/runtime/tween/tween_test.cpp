@@ -327,3 +327,19 @@ TEST(TweeningEngines, WithoutAnEngineNothingIsMade) {
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(log.Contains("need a running engine"));
 }
+
+TEST_F(Tweening, CallbackMayKillItsOwnTweenAndMakeAnother) {
+    Tween self;
+    Tween made;
+    self = Tweens::LocalMoveX(a->transform(), 1.0f, 0.375f).SetEase(Ease::Linear).OnUpdate([&] {
+        self.Kill();  // the slot is reused only after the callback has returned
+        made = Tweens::LocalMoveX(b->transform(), 1.0f, 0.375f).SetEase(Ease::Linear);
+    });
+    h.Step(1, STEP);
+    EXPECT_FALSE(self.IsActive());
+    EXPECT_TRUE(made.IsActive());
+    EXPECT_NE(self, made);
+    h.Step(1, STEP);
+    EXPECT_EQ(X(a), 0.25f);
+    EXPECT_EQ(X(b), 0.25f);
+}
