@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Combyx {
+
+// What the board asks of the rest of the game while the sound manager, the haptics of the system
+// configuration and the message boxes are not wired in: each is a replaceable function, silent
+// until someone sets it. Tests set them to record what the board asked for.
+class BoardFeedback {
+public:
+    enum class Haptic { LightImpact, MediumImpact, HeavyImpact };
+
+    using SoundFn = std::function<void(std::string_view name)>;
+    using HapticFn = std::function<void(Haptic pattern)>;
+    using MessageFn = std::function<void(std::string_view title, std::string_view text)>;
+
+    static void SetSoundPlayer(SoundFn fn) { Sound() = std::move(fn); }
+    static void SetHaptics(HapticFn fn) { Haptics() = std::move(fn); }
+    static void SetMessageBox(MessageFn fn) { Message() = std::move(fn); }
+    // Back to silence.
+    static void ResetAll() {
+        Sound() = nullptr;
+        Haptics() = nullptr;
+        Message() = nullptr;
+    }
+
+    // An interface sound by name ("drop", "cancel", ...).
+    static void PlayUISound(std::string_view name) {
+        if (Sound()) Sound()(name);
+    }
+    static void TriggerHaptics(Haptic pattern) {
+        if (Haptics()) Haptics()(pattern);
+    }
+    // Logged as well, so a headless run still tells why nothing was loaded.
+    static void ShowMessageBox(std::string_view title, std::string_view text);
+
+private:
+    static SoundFn& Sound() {
+        static SoundFn fn;
+        return fn;
+    }
+    static HapticFn& Haptics() {
+        static HapticFn fn;
+        return fn;
+    }
+    static MessageFn& Message() {
+        static MessageFn fn;
+        return fn;
+    }
+};
+
+}  // namespace Combyx
