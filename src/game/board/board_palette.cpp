@@ -13,7 +13,7 @@ glm::vec4 Hex(uint32_t rgb) {
 // colour-vision deficiencies; all read on the light and the dark backdrop.
 std::vector<glm::vec4> Defaults() {
     return {Hex(0xE8615A), Hex(0xF2A03D), Hex(0xF4D03F), Hex(0x8BC34A), Hex(0x2FA37A), Hex(0x4FC3D9),
-            Hex(0x3F7FE0), Hex(0x7A5CD6), Hex(0xC264C9), Hex(0xF08FB0), Hex(0xA9744F), Hex(0x6D8A99)};
+            Hex(0x3F7FE0), Hex(0x7A5CD6), Hex(0xC264C9), Hex(0xF08FB0), Hex(0x7FD6C2), Hex(0x34508C)};
 }
 
 }  // namespace

@@ -85,7 +85,9 @@ void Piece::OnPointerDown(const BoardPointerEvent& event) {
 void Piece::OnEndDrag(const BoardPointerEvent&) {
     if (m_status != Status::Dragging) return;
     if (!m_matches.empty() && m_matches.size() == m_tileList.size()) {
-        MoveTo(m_matches.front()->Position(), 10.0f, [this] { OnCompleteMoveToBoard(); });
+        const float duration = MoveTo(m_matches.front()->Position(), 10.0f, [this] { OnCompleteMoveToBoard(); });
+        // A drop quicker than the lift would otherwise land at tray scale.
+        if (transform().LocalScale().x != 1.0f) rt::Tweens::Scale(transform(), 1.0f, duration);
     } else {
         BoardFeedback::PlayUISound("cancel");
         const float duration = MoveTo(m_deployPosition, 15.0f, [this] { OnCompleteMoveToBottom(); });

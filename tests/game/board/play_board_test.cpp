@@ -50,6 +50,7 @@ TEST_F(PlayBoardFixture, ADropCoversSlotsAndCountsOneTenthOfASecondLater) {
     EXPECT_TRUE(board->Slots().Find({1, 1})->IsCovered());
     EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
     EXPECT_EQ(p->m_positionOnBoard, (std::vector<glm::vec2>{{1, 1}, {1, 2}}));
+    EXPECT_NEAR(p->transform().LocalScale().x, 1.0f, 1e-4f) << "a drop in the frame of the touch lands at full size";
     EXPECT_TRUE(events.empty()) << "the count waits 0.1 s";
     EXPECT_EQ(sounds, Sounds({"drop"}));
     EXPECT_EQ(haptics, 1);
