@@ -30,9 +30,8 @@ void Board::OnDestroy() {
 }
 
 void Board::ReturnToPool(rt::GameObject* object) {
-    if (!object) return;
-    rt::Tweens::KillAll(object, false);
-    ObjectPoolManager::DestroyWithPool(object);
+    // Tiles and pieces kill their own tweens as the pool takes them back; guides have none.
+    if (object) ObjectPoolManager::DestroyWithPool(object);
 }
 
 void Board::Prepare() { Clear(); }

@@ -88,7 +88,7 @@ protected:
     void OnEnable() override;
     void OnDestroy() override;
 
-    // Back to the pool with every tween of the object killed, not completed.
+    // Back to the pool; a tile or piece kills its tweens there without completing them.
     static void ReturnToPool(rt::GameObject* object);
     // What LevelData::Initialize may keep: ids that have a colour and a stone look.
     virtual LevelData::Limits LoadLimits() const;
