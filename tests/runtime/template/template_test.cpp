@@ -94,7 +94,7 @@ TEST_F(Templates, EveryFieldKindBuildsAndSavesBack) {
     EXPECT_EQ(e->m_colour.g, 0.25f);
     EXPECT_EQ(e->m_target.Get(), tray);
     EXPECT_EQ(e->m_receiver.Get(), root->GetComponent<Receiver>());
-    EXPECT_EQ(e->m_anchor, &tray->transform().Parent()->gameObject().transform());
+    EXPECT_EQ(e->m_anchor, tray->transform().Parent());
     ASSERT_EQ(e->m_targets.size(), 3u);
     EXPECT_FALSE(e->m_targets[1]);
     EXPECT_EQ(e->m_sprite->name, "tile_hex");
