@@ -32,7 +32,12 @@ struct AudioMixer::Voice {
 
     bool Next(float out[2]) {
         if (blockPos == blockFrames) {
-            blockFrames = reader->Read(block.data(), BLOCK_FRAMES, loop);
+            // Never read across the end, so a loop switched off mid-pass stops at this pass's end.
+            blockFrames = reader->Read(block.data(), BLOCK_FRAMES);
+            if (blockFrames == 0 && loop && reader->Clip().Samples() > 0) {
+                reader->Seek(0);
+                blockFrames = reader->Read(block.data(), BLOCK_FRAMES);
+            }
             blockPos = 0;
             if (blockFrames == 0) {
                 out[0] = out[1] = 0;

@@ -26,7 +26,7 @@ std::unique_ptr<ClipReader> ClipReader::Open(std::shared_ptr<const AudioClip> cl
 
 ClipReader::~ClipReader() = default;
 
-int ClipReader::ReadOnce(float* out, int frames) {
+int ClipReader::Read(float* out, int frames) {
     const int channels = m_clip->Channels();
     const int64_t left = m_clip->Samples() - m_position;
     const int want = static_cast<int>(std::min<int64_t>(frames, std::max<int64_t>(left, 0)));
@@ -43,21 +43,6 @@ int ClipReader::ReadOnce(float* out, int frames) {
     // A stream that stops short of its stated length counts as ended.
     if (got < want) m_position = m_clip->Samples();
     return got;
-}
-
-int ClipReader::Read(float* out, int frames, bool loop) {
-    int done = 0;
-    while (done < frames) {
-        const bool fromStart = m_position == 0;
-        const int got = ReadOnce(out + done * m_clip->Channels(), frames - done);
-        done += got;
-        if (done < frames) {
-            if (!loop) break;
-            if (got == 0 && fromStart) break;  // nothing decodes at all: do not spin
-            Seek(0);
-        }
-    }
-    return done;
 }
 
 void ClipReader::Seek(int64_t frame) {

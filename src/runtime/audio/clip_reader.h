@@ -19,13 +19,12 @@ public:
 
     const AudioClip& Clip() const { return *m_clip; }
     int64_t Position() const { return m_position; }
-    // Reads up to frames interleaved frames; with loop, wraps to the start instead of ending.
-    int Read(float* interleaved, int frames, bool loop);
+    // Reads up to frames interleaved frames; fewer at the end of the clip, 0 past it.
+    int Read(float* interleaved, int frames);
     void Seek(int64_t frame);
 
 private:
     ClipReader() = default;
-    int ReadOnce(float* interleaved, int frames);
     std::shared_ptr<const AudioClip> m_clip;
     std::unique_ptr<VorbisDecoder> m_decoder;
     int64_t m_position = 0;
