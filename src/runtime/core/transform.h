@@ -1,0 +1,87 @@
+#pragma once
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
+
+namespace rt {
+
+class GameObject;
+
+// Position, rotation and scale relative to a parent, with the children in sibling order.
+// World values are derived on demand and cached until something above changes.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    virtual ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *m_owner; }
+
+    // Local pose.
+    const glm::vec3& LocalPosition() const { return m_localPosition; }
+    const glm::quat& LocalRotation() const { return m_localRotation; }
+    const glm::vec3& LocalScale() const { return m_localScale; }
+    void SetLocalPosition(const glm::vec3& p);
+    void SetLocalRotation(const glm::quat& q);
+    void SetLocalScale(const glm::vec3& s);
+    glm::vec3 LocalEulerAngles() const;  // degrees
+    void SetLocalEulerAngles(const glm::vec3& degrees);
+
+    // World pose.
+    glm::vec3 Position() const;
+    glm::quat Rotation() const;
+    glm::vec3 LossyScale() const;
+    void SetPosition(const glm::vec3& world);
+    void SetRotation(const glm::quat& world);
+    glm::vec3 EulerAngles() const;
+    void SetEulerAngles(const glm::vec3& degrees);
+
+    const glm::mat4& LocalToWorld() const;
+    glm::mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    glm::vec3 TransformPoint(const glm::vec3& local) const;
+    glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
+    glm::vec3 TransformDirection(const glm::vec3& local) const;
+    glm::vec3 InverseTransformDirection(const glm::vec3& world) const;
+
+    // Hierarchy.
+    Transform* Parent() const { return m_parent; }
+    Transform* Root();
+    // Keeps the world pose when worldPositionStays, else keeps the local values.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    const std::vector<Transform*>& Children() const { return m_children; }
+    int ChildCount() const { return static_cast<int>(m_children.size()); }
+    Transform* GetChild(int index) const;
+    // A descendant by name, or by a path of names separated by '/'.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    void SetAsFirstSibling();
+
+protected:
+    // Called when this transform's own values or an ancestor's changed.
+    virtual void OnTransformChanged() {}
+    // Called when the parent changed (UI rectangles recompute against the new parent).
+    virtual void OnParentChanged() {}
+    void MarkDirty();
+
+private:
+    void DetachFromParent();
+    std::vector<Transform*>& SiblingList();
+
+    GameObject* m_owner;
+    Transform* m_parent = nullptr;
+    std::vector<Transform*> m_children;
+    glm::vec3 m_localPosition{0.0f};
+    glm::quat m_localRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 m_localScale{1.0f};
+    mutable glm::mat4 m_localToWorld{1.0f};
+    mutable bool m_dirty = true;
+
+    friend class GameObject;
+};
+
+}  // namespace rt
