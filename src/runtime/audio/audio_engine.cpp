@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "runtime/audio/audio_player.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/time.h"
 
 namespace rt {
 namespace {
@@ -17,6 +19,7 @@ AudioEngine::AudioEngine(std::unique_ptr<AudioBackend> backend) : m_backend(std:
 }
 
 AudioEngine::~AudioEngine() {
+    if (m_followed && Engine::Current() == m_followed) m_followed->RemoveHook(m_hook);
     // Players may outlive the engine (a scene torn down late); they go quiet instead of dangling.
     for (AudioPlayer* p : m_players) p->Detach();
     std::erase(LiveEngines(), this);
@@ -27,6 +30,12 @@ AudioEngine* AudioEngine::Instance() { return LiveEngines().empty() ? nullptr : 
 void AudioEngine::Step(float seconds) {
     if (m_paused || !(seconds > 0)) return;
     for (AudioPlayer* p : m_players) p->Advance(seconds);
+}
+
+void AudioEngine::FollowFrames(Engine& engine) {
+    if (m_followed && Engine::Current() == m_followed) m_followed->RemoveHook(m_hook);
+    m_followed = &engine;
+    m_hook = engine.AddHook(EnginePhase::Input, [this] { Step(Time::UnscaledDeltaTime()); });
 }
 
 void AudioEngine::SetMasterVolume(float volume) {

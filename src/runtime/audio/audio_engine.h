@@ -7,6 +7,7 @@
 namespace rt {
 
 class AudioPlayer;
+class Engine;
 
 // Owns the output and the clock of every sound. The frame loop steps it with unscaled frame time
 // (sound does not slow down with the time scale); playing flags and positions follow that clock
@@ -22,6 +23,8 @@ public:
     static AudioEngine* Instance();
 
     void Step(float seconds);
+    // Steps this engine at the start of every frame of `engine` by the frame's unscaled time.
+    void FollowFrames(Engine& engine);
 
     float MasterVolume() const { return m_masterVolume; }
     void SetMasterVolume(float volume);  // clamped to 0..1
@@ -43,6 +46,8 @@ private:
     float m_masterVolume = 1;
     bool m_paused = false;
     VoiceId m_lastVoice = 0;
+    Engine* m_followed = nullptr;
+    int m_hook = 0;
 };
 
 }  // namespace rt
