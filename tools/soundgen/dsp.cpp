@@ -49,7 +49,7 @@ double Reverb::RunComb(Comb& c, double x) {
     const double y = c.line[c.pos];
     c.store = y * (1 - m_damp) + c.store * m_damp;
     c.line[c.pos] = x + c.store * m_feedback;
-    c.pos = (c.pos + 1) % c.line.size();
+    if (++c.pos == c.line.size()) c.pos = 0;
     return y;
 }
 
@@ -57,7 +57,7 @@ double Reverb::RunAllPass(AllPass& a, double x) {
     const double delayed = a.line[a.pos];
     const double y = delayed - x;
     a.line[a.pos] = x + delayed * 0.5;
-    a.pos = (a.pos + 1) % a.line.size();
+    if (++a.pos == a.line.size()) a.pos = 0;
     return y;
 }
 

@@ -124,7 +124,7 @@ Buffer Hint() {
     const double scale[] = {96, 98, 100, 103, 105, 108, 110};  // C major pentatonic, high
     for (int k = 0; k < 11; ++k) {
         const double onset = 0.03 * k + random.Range(0, 0.012);
-        const int step = std::min(6, k / 2 + random.Index(2));  // a sparkle that rises
+        const int step = std::min(6, k * 6 / 10 + random.Index(2));  // a sparkle that rises
         AddAt(b, Bell(NoteHz(scale[step]), random.Range(0.35, 0.7) * (1.0 - 0.05 * k), 0.07), At(onset), 1.0);
     }
     Buffer air = SweptNoise(0.45, 5000, 9000, 2.0, 37);

@@ -18,18 +18,29 @@ double Saw(double phase, double inc) {
     return v;
 }
 
+// Damped sine partials. Oscillators and envelopes run as recurrences (a rotation and two
+// multiplications per sample), and the note lasts until its slowest partial is 78 dB down, so
+// it is never cut off audibly.
 Buffer Partials(double freq, double amp, std::initializer_list<double> ratios, std::initializer_list<double> levels,
-                std::initializer_list<double> decays, double attack, double seconds) {
-    Buffer b(At(seconds));
+                std::initializer_list<double> decays, double attack) {
+    Buffer b(At(9.0 * *std::max_element(decays.begin(), decays.end())));
     auto r = ratios.begin();
     auto l = levels.begin();
     auto d = decays.begin();
     for (; r != ratios.end(); ++r, ++l, ++d) {
         const double f = freq * *r;
         if (f > RATE * 0.45) continue;
+        const double c = std::cos(TAU * f / RATE), sn = std::sin(TAU * f / RATE);
+        const double rise = std::exp(-1.0 / (attack * RATE)), fall = std::exp(-1.0 / (*d * RATE));
+        double x = 0, y = 1;  // y = cos, x = sin of the phase
+        double up = 1, down = amp * *l;
         for (size_t i = 0; i < b.size(); ++i) {
-            const double t = static_cast<double>(i) / RATE;
-            b[i] += amp * *l * Percussive(t, attack, *d) * std::sin(TAU * f * t);
+            b[i] += (1.0 - up) * down * x;
+            const double nx = x * c + y * sn;
+            y = y * c - x * sn;
+            x = nx;
+            up *= rise;
+            down *= fall;
         }
     }
     return b;
@@ -39,14 +50,13 @@ Buffer Partials(double freq, double amp, std::initializer_list<double> ratios, s
 
 Buffer Bell(double freq, double amp, double decay) {
     Buffer b = Partials(freq, amp, {1.0, 1.0018, 2.756, 5.404, 8.933}, {0.7, 0.3, 0.3, 0.12, 0.05},
-                        {decay, decay * 0.9, decay * 0.45, decay * 0.22, decay * 0.12}, 0.0008, decay * 5);
+                        {decay, decay * 0.9, decay * 0.45, decay * 0.22, decay * 0.12}, 0.0008);
     return b;
 }
 
 Buffer Marimba(double freq, double amp) {
     const double decay = std::clamp(140.0 / freq, 0.12, 0.6);  // low bars ring longer
-    Buffer b = Partials(freq, amp, {1.0, 3.93, 9.54}, {1.0, 0.22, 0.05}, {decay, decay * 0.2, decay * 0.07}, 0.0015,
-                        decay * 5);
+    Buffer b = Partials(freq, amp, {1.0, 3.93, 9.54}, {1.0, 0.22, 0.05}, {decay, decay * 0.2, decay * 0.07}, 0.0015);
     // The felt mallet: a short, dull knock.
     Random noise(static_cast<uint64_t>(freq * 10));
     Biquad knock = Biquad::BandPass(freq * 2, 1.2, RATE);

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <vector>
 
 #include "effects.h"
 #include "instruments.h"
@@ -56,19 +58,32 @@ int main(int argc, char** argv) {
         std::printf("%-14s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS\n", e.name.c_str(), seconds, Db(Peak(e.samples)),
                     Db(Rms(e.samples)));
     }
-    for (Track& t : MakeMusic()) {
-        const double gain = FromDb(MUSIC_PEAK_DB) / std::max(Peak(t.left), Peak(t.right));
-        Scale(t.left, gain);
-        Scale(t.right, gain);
-        const fs::path file = out / (t.name + ".ogg");
-        if (!WriteOgg(file, t.left, t.right, RATE, MUSIC_QUALITY)) {
-            std::fprintf(stderr, "soundgen: cannot write %s\n", file.string().c_str());
+    // The loops are independent and take most of the time: render and encode them side by side.
+    std::vector<std::future<std::string>> jobs;
+    for (size_t i = 0; i < MusicCount(); ++i)
+        jobs.push_back(std::async(std::launch::async, [&out, i] {
+            Track t = MakeMusic(i);
+            const double gain = FromDb(MUSIC_PEAK_DB) / std::max(Peak(t.left), Peak(t.right));
+            Scale(t.left, gain);
+            Scale(t.right, gain);
+            const fs::path file = out / (t.name + ".ogg");
+            if (!WriteOgg(file, t.left, t.right, RATE, MUSIC_QUALITY)) return "cannot write " + file.string();
+            std::error_code size;
+            char line[160];
+            std::snprintf(line, sizeof line, "%-14s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %ju bytes", t.name.c_str(),
+                          static_cast<double>(t.left.size()) / RATE, Db(std::max(Peak(t.left), Peak(t.right))),
+                          Db(std::sqrt(0.5 * (Rms(t.left) * Rms(t.left) + Rms(t.right) * Rms(t.right)))),
+                          static_cast<uintmax_t>(fs::file_size(file, size)));
+            return std::string(line);
+        }));
+    for (auto& job : jobs) {
+        const std::string line = job.get();
+        if (line.starts_with("cannot")) {
+            std::fprintf(stderr, "soundgen: %s\n", line.c_str());
             ok = false;
+        } else {
+            std::printf("%s\n", line.c_str());
         }
-        std::printf("%-14s %5.2f s  peak %6.1f dBFS  rms %6.1f dBFS  %ju bytes\n", t.name.c_str(),
-                    static_cast<double>(t.left.size()) / RATE, Db(std::max(Peak(t.left), Peak(t.right))),
-                    Db(std::sqrt(0.5 * (Rms(t.left) * Rms(t.left) + Rms(t.right) * Rms(t.right)))),
-                    static_cast<uintmax_t>(fs::file_size(file, ec)));
     }
     return ok ? 0 : 1;
 }

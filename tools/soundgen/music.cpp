@@ -84,10 +84,8 @@ Track Render(const Arrangement& a) {
     return t;
 }
 
-}  // namespace
-
-std::vector<Track> MakeMusic() {
-    const std::vector<Arrangement> arrangements = {
+const std::vector<Arrangement>& Arrangements() {
+    static const std::vector<Arrangement> arrangements = {
         // The lobby: warm and open, an unhurried electric piano over F major colours.
         {"music_lobby", 76, 2, {{53, 57, 60, 64}, {57, 60, 64, 67}, {50, 57, 60, 64}, {46, 57, 62, 65}}, 2,
          Lead::EPiano, {0, 2, 1, 3, 2, 1, -1, 3}, 0.2, 0.22, 0.16, 0.3, false, 101},
@@ -101,9 +99,13 @@ std::vector<Track> MakeMusic() {
         {"music_intro", 60, 2, {{49, 53, 56, 60}, {46, 53, 56, 61}, {42, 56, 61, 65}, {44, 56, 60, 63}}, 1,
          Lead::Bell, {0, -1, -1, 2, -1, -1, 1, -1}, 0.2, 0.2, 0.2, 0.25, true, 404},
     };
-    std::vector<Track> tracks;
-    for (const auto& a : arrangements) tracks.push_back(Render(a));
-    return tracks;
+    return arrangements;
 }
+
+}  // namespace
+
+size_t MusicCount() { return Arrangements().size(); }
+
+Track MakeMusic(size_t index) { return Render(Arrangements().at(index)); }
 
 }  // namespace soundgen

@@ -11,7 +11,8 @@ struct Track {
     Buffer left, right;  // one seamless loop at RATE, before levelling
 };
 
-// The music loops, one per sub-scene that plays music.
-std::vector<Track> MakeMusic();
+// The music loops, one per sub-scene that plays music; each renders on its own.
+size_t MusicCount();
+Track MakeMusic(size_t index);
 
 }  // namespace soundgen
