@@ -1,0 +1,25 @@
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+
+namespace app {
+
+AppOptions ParseOptions(int argc, char** argv) {
+    AppOptions o;
+    CLI::App cli{"Combyx - a hexagon block puzzle"};
+    cli.add_flag("--headless", o.headless, "Run without a window: step frames at a fixed 1/60 s");
+    cli.add_option("--frames", o.frames, "Headless: number of frames to step, then exit")->check(CLI::NonNegativeNumber);
+    cli.add_flag("--debug", o.debug, "Debug mode: level editor, all levels open, free hints");
+    cli.add_option("--data-dir", o.dataDir, "Folder for settings and the player's record (default: the user's data folder)");
+    cli.add_option("--lang", o.lang, "Display language, e.g. en, ko, de (default: the system's)");
+    cli.add_option("--country", o.country, "Country code for the consent rules, e.g. KR, DE (default: the system's)");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::exit(cli.exit(e));
+    }
+    return o;
+}
+
+}  // namespace app

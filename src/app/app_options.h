@@ -1,0 +1,20 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace app {
+
+// What the command line asks for.
+struct AppOptions {
+    bool headless = false;
+    int frames = 0;  // headless: frames to step (0: until the game quits)
+    bool debug = false;
+    std::string dataDir;
+    std::string lang;
+    std::string country;
+};
+
+// Parses argv; exits the process for --help or a usage error, as command-line programs do.
+AppOptions ParseOptions(int argc, char** argv);
+
+}  // namespace app

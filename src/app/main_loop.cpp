@@ -1,0 +1,92 @@
+#include "app/main_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "app/app_options.h"
+#include "runtime/core/application.h"
+#include "runtime/core/debug_log.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/paths.h"
+#include "runtime/storage/settings_store.h"
+#include "runtime/sdl/sdl_window.h"
+
+namespace app {
+namespace {
+// The player's settings and record live in one store in the persistent-data folder.
+void OpenSettings() {
+    rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
+}
+}  // namespace
+
+int RunHeadless(const AppOptions& options) {
+    OpenSettings();
+    rt::Engine engine;
+    constexpr float FRAME = 1.0f / 60.0f;
+    for (int i = 0; (options.frames == 0 || i < options.frames) && !rt::Application::QuitRequested(); ++i)
+        engine.Step(FRAME);
+    return 0;
+}
+
+int RunWindowed(const AppOptions& options) {
+    // Frames are rasterised on the CPU and blitted: a GL context would cost tens of megabytes of
+    // driver for no gain at this size.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // Show the window before anything else is loaded: start-up should feel instant.
+    auto window = rt::sdl::Window::Open({});
+    if (!window) {
+        rt::DebugLog::Error("No window could be opened. Run with --headless to play without a display.");
+        return 1;
+    }
+    window->PresentEmpty();
+    OpenSettings();
+    rt::Engine engine;
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    bool running = true;
+    bool minimised = false;
+    while (running && !rt::Application::QuitRequested()) {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) running = false;
+            if (ev.type == SDL_WINDOWEVENT) {
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised = true;
+                        engine.SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (minimised) engine.SendApplicationPause(false);
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        rt::Application::SetFocused(false);
+                        engine.SendApplicationFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        rt::Application::SetFocused(true);
+                        engine.SendApplicationFocus(true);
+                        break;
+                    default: break;
+                }
+            }
+        }
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
+        last = now;
+        engine.Step(dt);
+        window->PresentEmpty();
+        // Without vsync, hold the frame rate the game asked for.
+        const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
+        const double budget = 1.0 / fps;
+        if (minimised) SDL_Delay(50);
+        else if (spent < budget && rt::Application::VSyncCount() == 0)
+            SDL_Delay(static_cast<Uint32>(std::max(0.0, (budget - spent) * 1000.0)));
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,123 @@
+#include "game/board/level_solver.h"
+
+#include <algorithm>
+
+#include "game/board/hex_grid.h"
+#include "solver/exact_cover.h"
+
+namespace Combyx {
+namespace {
+
+bool Less(glm::ivec2 a, glm::ivec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
+
+std::vector<glm::ivec2> Sorted(std::vector<glm::ivec2> v) {
+    std::sort(v.begin(), v.end(), Less);
+    return v;
+}
+
+}  // namespace
+
+// A translation keeps the column order and moves a whole column by one row shift, so it takes
+// the smallest cell (by column, then row) of a shape to the smallest cell of its image.
+bool LevelSolver::SameShape(const PieceElement& a, const PieceElement& b) {
+    if (a.Cells().size() != b.Cells().size() || a.Cells().empty()) return false;
+    const auto pa = Sorted(a.Positions());
+    const auto pb = Sorted(b.Positions());
+    std::vector<glm::ivec2> offsets;
+    for (const auto& p : pa) offsets.push_back(HexGrid::Sub(p, pa.front()));
+    return Sorted(HexGrid::Translate(offsets, pa.front().x, pb.front())) == pb;
+}
+
+LevelSolver::LevelSolver(const LevelData& level) {
+    for (const Cell& c : level.Grids)
+        if (c.IsNormal()) m_cells.emplace(std::pair(c.col, c.row), static_cast<int>(m_cells.size()));
+
+    // Group interchangeable pieces.
+    for (const PieceElement& piece : level.Pieces) {
+        if (piece.Cells().empty()) continue;
+        m_pieceOrder.push_back(piece.Id());
+        bool joined = false;
+        for (Group& g : m_groups) {
+            if (SameShape(*level.Pieces.Find(g.pieces.front()), piece)) {
+                g.pieces.push_back(piece.Id());
+                joined = true;
+                break;
+            }
+        }
+        if (!joined) m_groups.push_back(Group{{piece.Id()}, {}});
+    }
+
+    std::vector<int> capacities;
+    for (const Group& g : m_groups) capacities.push_back(static_cast<int>(g.pieces.size()));
+    const int cellItems = static_cast<int>(m_cells.size());
+    m_problem = std::make_unique<solver::ExactCover>(cellItems, capacities);
+
+    std::vector<glm::ivec2> placed;
+    std::vector<int> items;
+    for (size_t gi = 0; gi < m_groups.size(); ++gi) {
+        const PieceElement& piece = *level.Pieces.Find(m_groups[gi].pieces.front());
+        const auto offsets = piece.Offsets();
+        const int32_t centreCol = piece.Cells()[0].col;
+        for (const auto& [pos, item] : m_cells) {
+            HexGrid::Translate(offsets, centreCol, {pos.first, pos.second}, placed);
+            items.clear();
+            for (const auto& p : placed) {
+                const auto it = m_cells.find({p.x, p.y});
+                if (it == m_cells.end()) break;
+                items.push_back(it->second);
+            }
+            if (items.size() != placed.size()) continue;
+            items.push_back(cellItems + static_cast<int>(gi));
+            if (m_problem->AddOption(items) < 0) continue;  // a shape listing one cell twice
+            m_groups[gi].options.push_back(static_cast<int>(m_options.size()));
+            m_options.emplace_back(static_cast<int>(gi), placed);
+        }
+    }
+}
+
+LevelSolver::~LevelSolver() = default;
+
+LevelSolver::Result LevelSolver::Solve(uint64_t limit) {
+    Result result;
+    if (m_cells.empty()) {
+        result.solutions = 1;  // nothing to cover: complete at once
+        return result;
+    }
+    const auto r = m_problem->Solve(limit);
+    result.solutions = r.solutions;
+    result.nodes = r.nodes;
+    result.complete = r.complete;
+    if (r.solutions == 0) return result;
+
+    // Hand the placements of each group to its pieces in level order.
+    std::vector<size_t> used(m_groups.size(), 0);
+    std::map<int32_t, std::vector<glm::ivec2>> byPiece;
+    for (int option : r.first) {
+        const auto& [group, cells] = m_options[option];
+        byPiece[m_groups[group].pieces[used[group]++]] = cells;
+    }
+    for (int32_t id : m_pieceOrder) {
+        const auto it = byPiece.find(id);
+        if (it != byPiece.end()) result.solution.push_back(Placement{id, it->second});
+    }
+    return result;
+}
+
+int LevelSolver::PlacementsOf(int32_t pieceId) const {
+    for (const Group& g : m_groups)
+        if (std::find(g.pieces.begin(), g.pieces.end(), pieceId) != g.pieces.end())
+            return static_cast<int>(g.options.size());
+    return 0;
+}
+
+bool LevelSolver::CanPlace(int32_t pieceId, const std::vector<glm::ivec2>& cells) const {
+    const auto want = Sorted(cells);
+    for (const Group& g : m_groups) {
+        if (std::find(g.pieces.begin(), g.pieces.end(), pieceId) == g.pieces.end()) continue;
+        for (int o : g.options)
+            if (Sorted(m_options[o].second) == want) return true;
+    }
+    return false;
+}
+
+}  // namespace Combyx

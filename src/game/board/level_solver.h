@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "game/board/level_data.h"
+
+namespace solver {
+class ExactCover;
+}
+
+namespace Combyx {
+
+// Solves a level as the player plays it: every Normal cell covered exactly once, stones are
+// holes, pieces only translated (with the column-parity rule) and each used at most once, extra
+// pieces optional. Pieces of the same shape are interchangeable, so solutions that only swap
+// them count once.
+class LevelSolver {
+public:
+    struct Placement {
+        int32_t pieceId = 0;
+        std::vector<glm::ivec2> cells;  // in the piece's cell order; the first is its centre
+    };
+    struct Result {
+        uint64_t solutions = 0;
+        uint64_t nodes = 0;
+        bool complete = true;           // false when the limit stopped the count
+        std::vector<Placement> solution;  // the first solution found, in level piece order
+    };
+
+    // `level` must be initialized.
+    explicit LevelSolver(const LevelData& level);
+    ~LevelSolver();
+    LevelSolver(const LevelSolver&) = delete;
+    LevelSolver& operator=(const LevelSolver&) = delete;
+
+    Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max());
+
+    int BoardCells() const { return static_cast<int>(m_cells.size()); }
+    // Places on the empty board where the piece fits.
+    int PlacementsOf(int32_t pieceId) const;
+    // Whether the piece fits on the empty board on exactly these cells.
+    bool CanPlace(int32_t pieceId, const std::vector<glm::ivec2>& cells) const;
+
+    // Whether two pieces are one shape, wherever they are defined.
+    static bool SameShape(const PieceElement& a, const PieceElement& b);
+
+private:
+    struct Group {
+        std::vector<int32_t> pieces;  // ids, level order
+        std::vector<int> options;     // indexes into m_options
+    };
+
+    std::map<std::pair<int32_t, int32_t>, int> m_cells;  // board cell → item
+    std::vector<Group> m_groups;
+    std::vector<std::pair<int, std::vector<glm::ivec2>>> m_options;  // group, cells
+    std::vector<int32_t> m_pieceOrder;
+    std::unique_ptr<solver::ExactCover> m_problem;
+};
+
+}  // namespace Combyx

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "game/progress/level.h"
+#include "game/progress/player.h"
+
+namespace Combyx {
+
+// Owns the one live player record, loads it from and saves it to the settings store, and offers
+// every operation that reads or changes progress. None of the changing operations saves.
+class PlayerManager {
+public:
+    static constexpr const char* FILE_NAME = "lumpet.player";
+    // Where an unreadable stored record is kept before it is replaced (then ".2", ".3", ...).
+    static constexpr const char* UNREADABLE_KEY = "lumpet.player.unreadable";
+    static constexpr int32_t NEW_PLAYER_HINT_POINTS = 10;
+
+    static void Initialize();
+    static bool IsValid() { return s_instance.has_value(); }
+    static void CreateNewPlayer();
+    static bool Load();
+    static void Save();
+    static void Clear();
+    static void Prepare();
+
+    static int32_t HintPoints() { return s_instance->m_hintPoints; }
+    static void AddHintPoints(int32_t amount);
+    static bool ConsumeHintPoints(int32_t amount);
+
+    static bool IsNewDailyCheck();
+    static bool DailyCheck();
+    static int32_t CheckedDay() { return s_instance->m_checkedDays % 7; }
+
+    static bool IsAssessmentComplete() { return s_instance->m_isAssessment; }
+    static void SetIsAssessmentComplete(bool value) { s_instance->m_isAssessment = value; }
+
+    static int32_t LastLevel();
+    static void ClearLevel(int32_t level, float playTime, int32_t rating);
+    static std::optional<Level> GetLevelInfo(int32_t level);
+    static float GetClearTime(int32_t level);
+
+    static int32_t AvailableLevel() { return s_availableLevel; }
+    static void SetAvailableLevel(int32_t level) { s_availableLevel = level; }
+    static bool IsNoAds() { return s_isNoAds; }
+    static void SetIsNoAds(bool value) { s_isNoAds = value; }
+
+    // The live record, for tools and tests; nullptr before the first load.
+    static const Player* Record() { return s_instance ? &*s_instance : nullptr; }
+
+private:
+    static void KeepUnreadable(const std::string& text);
+
+    static inline std::optional<Player> s_instance;
+    static inline int32_t s_availableLevel = 0;
+    static inline bool s_isNoAds = false;
+};
+
+}  // namespace Combyx

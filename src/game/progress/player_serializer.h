@@ -1,0 +1,27 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/progress/player.h"
+
+namespace Combyx {
+
+// The stored form of the player record: the standard binary object graph of Player, its level
+// list and levels, in the whole buffer of the growable memory stream it was written to, as Base64.
+class PlayerSerializer {
+public:
+    static std::vector<uint8_t> Serialize(const Player& player);
+    // nullopt and a message when the bytes are not a player record this game can use: not a
+    // graph, a root of another class, or a level list that breaks its rule (a null entry within
+    // the count, or entry k whose level is not k + 1).
+    static std::optional<Player> Deserialize(std::span<const uint8_t> bytes, std::string& error);
+
+    static std::string ToBase64(const Player& player);
+    static std::optional<Player> FromBase64(std::string_view text, std::string& error);
+};
+
+}  // namespace Combyx

@@ -1,0 +1,31 @@
+#pragma once
+
+namespace rt {
+
+// What the game asks of the platform at start-up and at the end.
+class Application {
+public:
+    static int TargetFrameRate() { return s_targetFrameRate; }
+    static void SetTargetFrameRate(int fps) { s_targetFrameRate = fps; }
+    static int VSyncCount() { return s_vSyncCount; }
+    static void SetVSyncCount(int count) { s_vSyncCount = count; }
+    static bool MultiTouchEnabled() { return s_multiTouch; }
+    static void SetMultiTouchEnabled(bool enabled) { s_multiTouch = enabled; }
+
+    // Asks the main loop to end after the current frame.
+    static void Quit() { s_quitRequested = true; }
+    static bool QuitRequested() { return s_quitRequested; }
+    static void ResetQuit() { s_quitRequested = false; }
+
+    static bool IsFocused() { return s_focused; }
+    static void SetFocused(bool focused) { s_focused = focused; }
+
+private:
+    static inline int s_targetFrameRate = -1;
+    static inline int s_vSyncCount = 1;
+    static inline bool s_multiTouch = true;
+    static inline bool s_quitRequested = false;
+    static inline bool s_focused = true;
+};
+
+}  // namespace rt

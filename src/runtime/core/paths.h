@@ -1,0 +1,32 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+// Where the program finds its content and keeps the player's data. Each folder can be overridden
+// (the command line's --data-dir, tests' temporary folders).
+class Paths {
+public:
+    // assets/ of the source tree or of an installed copy beside the binary.
+    static const std::filesystem::path& DataFolder();
+    // DataFolder()/Brevin/Tarvo/Resources: levels, templates, tables, art.
+    static const std::filesystem::path& ResourceRoot();
+    // Content made by the build (sounds, font subsets), searched after the resource root.
+    static const std::filesystem::path& GeneratedResourceRoot();
+    // The per-user folder for settings, the shared picture and analytics logs. Created on demand.
+    static const std::filesystem::path& PersistentDataFolder();
+
+    static void SetDataFolder(std::filesystem::path p);
+    static void SetResourceRoot(std::filesystem::path p);
+    static void SetGeneratedResourceRoot(std::filesystem::path p);
+    static void SetPersistentDataFolder(std::filesystem::path p);
+
+    // The resource roots in search order.
+    static std::vector<std::filesystem::path> ResourceRoots();
+    // Remembers where the program was started from (argv[0]) so content beside it is found.
+    static void SetExecutablePath(const std::filesystem::path& argv0);
+};
+
+}  // namespace rt

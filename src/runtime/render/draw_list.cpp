@@ -1,0 +1,181 @@
+#include "runtime/render/draw_list.h"
+
+#include <cmath>
+
+#include "runtime/render/text_layout.h"
+
+namespace rt {
+
+DrawList::DrawList(glm::ivec2 framePixels) { Clear(framePixels); }
+
+void DrawList::Clear(glm::ivec2 framePixels) {
+    m_frame = framePixels;
+    m_camera = Camera::PixelPerfect(framePixels);
+    m_transform = glm::mat3(1.0f);
+    m_clips.assign(1, RectInt{0, 0, framePixels.x, framePixels.y});
+    m_opacities.assign(1, 1.0f);
+    m_vertices.clear();
+    m_indices.clear();
+    m_commands.clear();
+    UpdateMatrix();
+}
+
+void DrawList::SetCamera(const Camera& camera) {
+    m_camera = camera;
+    UpdateMatrix();
+}
+
+void DrawList::SetTransform(const glm::mat3& localToWorld) {
+    m_transform = localToWorld;
+    UpdateMatrix();
+}
+
+void DrawList::UpdateMatrix() {
+    // glm is column-major: m[column][row].
+    float ppu = m_camera.PixelsPerUnit();
+    glm::vec2 c = m_camera.Position();
+    glm::mat3 worldToPixels(1.0f);
+    worldToPixels[0][0] = ppu;
+    worldToPixels[1][1] = -ppu;
+    worldToPixels[2][0] = -c.x * ppu + m_camera.Viewport().x * 0.5f;
+    worldToPixels[2][1] = c.y * ppu + m_camera.Viewport().y * 0.5f;
+    m_toPixels = worldToPixels * m_transform;
+}
+
+glm::vec2 DrawList::ToPixels(glm::vec2 p) const {
+    return {m_toPixels[0][0] * p.x + m_toPixels[1][0] * p.y + m_toPixels[2][0],
+            m_toPixels[0][1] * p.x + m_toPixels[1][1] * p.y + m_toPixels[2][1]};
+}
+
+void DrawList::PushClip(const Rect& world) { PushClipPixels(m_camera.WorldToScreenRect(world)); }
+
+void DrawList::PushClipPixels(const RectInt& pixels) { m_clips.push_back(m_clips.back().Intersect(pixels)); }
+
+void DrawList::PopClip() {
+    if (m_clips.size() > 1) m_clips.pop_back();
+}
+
+void DrawList::PushOpacity(float opacity) { m_opacities.push_back(m_opacities.back() * std::clamp(opacity, 0.0f, 1.0f)); }
+
+void DrawList::PopOpacity() {
+    if (m_opacities.size() > 1) m_opacities.pop_back();
+}
+
+DrawCommand& DrawList::CommandFor(const std::shared_ptr<const Texture>& requested) {
+    // Plain colour needs no sampling; both renderers draw a null texture as white.
+    static const std::shared_ptr<const Texture> none;
+    const auto& texture = requested == Texture::White() ? none : requested;
+    const RectInt& clip = m_clips.back();
+    if (m_commands.empty() || m_commands.back().texture != texture || m_commands.back().clip != clip)
+        m_commands.push_back({texture, clip, static_cast<uint32_t>(m_indices.size()), 0});
+    return m_commands.back();
+}
+
+namespace {
+uint32_t ScaleColor(uint32_t c, float opacity) {
+    if (opacity >= 1.0f) return c;
+    uint32_t k = static_cast<uint32_t>(opacity * 256.0f + 0.5f);
+    auto s = [k](uint32_t v) { return (v * k) >> 8; };
+    return s(c & 0xFF) | (s((c >> 8) & 0xFF) << 8) | (s((c >> 16) & 0xFF) << 16) | (s(c >> 24) << 24);
+}
+}  // namespace
+
+void DrawList::AddMesh(const std::shared_ptr<const Texture>& texture, std::span<const Vertex> vertices,
+                       std::span<const uint32_t> indices) {
+    if (vertices.empty() || indices.size() < 3 || m_clips.back().Empty() || Opacity() <= 0) return;
+    DrawCommand& cmd = CommandFor(texture);
+    uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    float opacity = Opacity();
+    for (const Vertex& v : vertices) m_vertices.push_back({ToPixels(v.position), v.uv, ScaleColor(v.color, opacity)});
+    size_t whole = indices.size() - indices.size() % 3;
+    for (size_t i = 0; i < whole; ++i) m_indices.push_back(base + indices[i]);
+    cmd.indexCount += static_cast<uint32_t>(whole);
+}
+
+void DrawList::QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&p)[4], const Rect& uv,
+                          uint32_t color) {
+    DrawCommand& cmd = CommandFor(texture);
+    uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    // Corners are bottom-left, bottom-right, top-right, top-left; uv y grows downwards.
+    m_vertices.push_back({p[0], {uv.x, uv.YMax()}, color});
+    m_vertices.push_back({p[1], {uv.XMax(), uv.YMax()}, color});
+    m_vertices.push_back({p[2], {uv.XMax(), uv.y}, color});
+    m_vertices.push_back({p[3], {uv.x, uv.y}, color});
+    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m_indices.push_back(base + i);
+    cmd.indexCount += 6;
+}
+
+void DrawList::AddQuad(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&corners)[4], const Rect& uv,
+                       const Color& color) {
+    uint32_t packed = PackPremultiplied(color, Opacity());
+    if (packed == 0 || m_clips.back().Empty()) return;
+    glm::vec2 p[4] = {ToPixels(corners[0]), ToPixels(corners[1]), ToPixels(corners[2]), ToPixels(corners[3])};
+    QuadPixels(texture, p, uv, packed);
+}
+
+void DrawList::AddRect(const Rect& r, const Color& color) {
+    glm::vec2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+    AddQuad(nullptr, corners, Rect{0, 0, 1, 1}, color);
+}
+
+namespace {
+Rect SpriteUv(const Sprite& s, float x0, float y0, float x1, float y1) {
+    // Pixel offsets inside the sprite rectangle (y down) to normalised uv.
+    float tw = float(s.texture->Width()), th = float(s.texture->Height());
+    return {(s.rect.x + x0) / tw, (s.rect.y + y0) / th, (x1 - x0) / tw, (y1 - y0) / th};
+}
+}  // namespace
+
+void DrawList::AddSprite(const Sprite& sprite, const Rect& r, const Color& color) {
+    if (!sprite.Valid()) {
+        AddRect(r, color);
+        return;
+    }
+    glm::vec2 corners[4] = {{r.x, r.y}, {r.XMax(), r.y}, {r.XMax(), r.YMax()}, {r.x, r.YMax()}};
+    AddQuad(sprite.texture, corners, SpriteUv(sprite, 0, 0, float(sprite.rect.width), float(sprite.rect.height)),
+            color);
+}
+
+void DrawList::AddSlicedSprite(const Sprite& sprite, const Rect& r, const Color& color, float borderScale) {
+    if (!sprite.Valid() || !sprite.Sliced()) {
+        AddSprite(sprite, r, color);
+        return;
+    }
+    uint32_t packed = PackPremultiplied(color, Opacity());
+    if (packed == 0 || m_clips.back().Empty()) return;
+    // Local border sizes; shrink both sides in proportion when they do not fit.
+    float l = sprite.border.x * borderScale, b = sprite.border.y * borderScale;
+    float rr = sprite.border.z * borderScale, t = sprite.border.w * borderScale;
+    if (l + rr > r.width && l + rr > 0) { float k = r.width / (l + rr); l *= k; rr *= k; }
+    if (b + t > r.height && b + t > 0) { float k = r.height / (b + t); b *= k; t *= k; }
+    float xs[4] = {r.x, r.x + l, r.XMax() - rr, r.XMax()};
+    float ys[4] = {r.y, r.y + b, r.YMax() - t, r.YMax()};
+    float w = float(sprite.rect.width), h = float(sprite.rect.height);
+    // Texture pixel columns/rows (rows from the top).
+    float us[4] = {0, sprite.border.x, w - sprite.border.z, w};
+    float vs[4] = {h, h - sprite.border.y, sprite.border.w, 0};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            glm::vec2 p[4] = {ToPixels({xs[i], ys[j]}), ToPixels({xs[i + 1], ys[j]}), ToPixels({xs[i + 1], ys[j + 1]}),
+                              ToPixels({xs[i], ys[j + 1]})};
+            QuadPixels(sprite.texture, p, SpriteUv(sprite, us[i], vs[j + 1], us[i + 1], vs[j]), packed);
+        }
+    }
+}
+
+void DrawList::AddText(const TextLayout& text, const Color& color) {
+    uint32_t packed = PackPremultiplied(color, Opacity());
+    if (packed == 0 || text.glyphs.empty() || m_clips.back().Empty()) return;
+    const Rect& first = text.glyphs.front().local;
+    glm::vec2 anchor = ToPixels({first.x, first.YMax()});
+    glm::vec2 snap = glm::vec2(std::round(anchor.x), std::round(anchor.y)) - anchor;
+    for (const TextLayout::Glyph& g : text.glyphs) {
+        const Rect& r = g.local;
+        glm::vec2 p[4] = {ToPixels({r.x, r.y}) + snap, ToPixels({r.XMax(), r.y}) + snap,
+                          ToPixels({r.XMax(), r.YMax()}) + snap, ToPixels({r.x, r.YMax()}) + snap};
+        QuadPixels(g.page, p, g.uv, packed);
+    }
+}
+
+}  // namespace rt

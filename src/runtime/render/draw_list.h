@@ -1,0 +1,91 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include <glm/mat3x3.hpp>
+#include <glm/vec2.hpp>
+
+#include "runtime/render/camera.h"
+#include "runtime/render/color.h"
+#include "runtime/render/draw_command.h"
+#include "runtime/render/rect.h"
+#include "runtime/render/sprite.h"
+#include "runtime/render/vertex.h"
+
+namespace rt {
+
+class TextLayout;
+
+// What one frame draws, in submission order: later triangles cover earlier ones. Positions given
+// to Add… are local units; the current transform takes them to the world and the camera to frame
+// pixels, so a renderer only sees pixels. Triangles that share a texture and a clip rectangle are
+// batched into one command. Colours are straight alpha here and premultiplied (with the current
+// opacity) in the list.
+class DrawList {
+public:
+    explicit DrawList(glm::ivec2 framePixels = {1, 1});
+    DrawList(const DrawList&) = delete;
+    DrawList& operator=(const DrawList&) = delete;
+    DrawList(DrawList&&) noexcept = default;
+    DrawList& operator=(DrawList&&) noexcept = default;
+
+    // Empties the list, keeping its memory; resets camera, transform, clips and opacity.
+    void Clear(glm::ivec2 framePixels);
+    glm::ivec2 FramePixels() const { return m_frame; }
+
+    void SetCamera(const Camera& camera);
+    const Camera& GetCamera() const { return m_camera; }
+    // Local to world, for rotated or scaled graphics. Identity by default.
+    void SetTransform(const glm::mat3& localToWorld);
+    glm::vec2 ToPixels(glm::vec2 local) const;
+
+    // Clip rectangles nest: each push intersects with the one before. World units.
+    void PushClip(const Rect& world);
+    void PushClipPixels(const RectInt& pixels);
+    void PopClip();
+    RectInt CurrentClip() const { return m_clips.back(); }
+
+    // Opacities nest by multiplying (canvas groups).
+    void PushOpacity(float opacity);
+    void PopOpacity();
+    float Opacity() const { return m_opacities.back(); }
+
+    // Triangles with premultiplied vertex colours; positions local, indices into `vertices`.
+    void AddMesh(const std::shared_ptr<const Texture>& texture, std::span<const Vertex> vertices,
+                 std::span<const uint32_t> indices);
+    // A quad by its corners (local, counter-clockwise from bottom left) and a uv rectangle whose
+    // y grows downwards over the texture (uv.x, uv.y is the top-left texel corner).
+    void AddQuad(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&corners)[4], const Rect& uv,
+                 const Color& color);
+    void AddRect(const Rect& local, const Color& color);
+    void AddSprite(const Sprite& sprite, const Rect& local, const Color& color);
+    // Nine quads: borders keep their size (border pixels × borderScale local units, shrunk when
+    // the rectangle is too small), the centre and edges stretch.
+    void AddSlicedSprite(const Sprite& sprite, const Rect& local, const Color& color, float borderScale = 1);
+    // Glyph quads of a laid-out text; its origin is snapped to whole pixels so glyphs stay sharp.
+    void AddText(const TextLayout& text, const Color& color);
+
+    std::span<const Vertex> Vertices() const { return m_vertices; }
+    std::span<const uint32_t> Indices() const { return m_indices; }
+    std::span<const DrawCommand> Commands() const { return m_commands; }
+
+private:
+    void UpdateMatrix();
+    DrawCommand& CommandFor(const std::shared_ptr<const Texture>& texture);
+    void QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&pixels)[4], const Rect& uv,
+                    uint32_t color);
+
+    glm::ivec2 m_frame;
+    Camera m_camera;
+    glm::mat3 m_transform{1.0f};
+    glm::mat3 m_toPixels{1.0f};
+    std::vector<RectInt> m_clips;
+    std::vector<float> m_opacities;
+    std::vector<Vertex> m_vertices;
+    std::vector<uint32_t> m_indices;
+    std::vector<DrawCommand> m_commands;
+};
+
+}  // namespace rt

@@ -1,0 +1,19 @@
+#pragma once
+#include "runtime/render/image.h"
+#include "runtime/render/rect_int.h"
+#include "runtime/render/texture.h"
+#include "runtime/render/vertex.h"
+
+namespace rt {
+
+// Fills one triangle into a premultiplied RGBA8 image, span by span. Coverage uses pixel centres
+// with 8 sub-pixel bits and the top-left rule, so triangles that share an edge neither overlap
+// nor leave a seam. Textures are sampled bilinearly (clamped to the edge) unless they ask for
+// nearest; a texture drawn at 1:1 on whole pixels takes a straight copy, which gives the same result.
+class TriangleRasterizer {
+public:
+    static void Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+                     const Texture* texture);
+};
+
+}  // namespace rt

@@ -1,0 +1,94 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <span>
+#include <vector>
+
+namespace solver {
+
+// Exact cover. Two engines: dancing links (Algorithm X, smallest column first) for any size, and
+// for problems whose items fit in 128 bits a bitmask search that always fills the lowest
+// uncovered primary item, which is several times faster on tiling problems (list the cells so
+// that the fill runs along the short side). Both count the same covers.
+// Items [0, primary) must be covered exactly once; the items after them are secondary and may be
+// used up to their capacity (1 = at most once) or not at all. Each exact cover is found once: two
+// options that differ only by which copy of a capacity item they take are the same option, so give
+// interchangeable things one item with a capacity rather than one item each.
+class ExactCover {
+public:
+    struct Result {
+        uint64_t solutions = 0;
+        uint64_t nodes = 0;          // options tried
+        bool complete = true;        // false when the limit or the callback stopped the search
+        std::vector<int> first;      // options of the first solution found, in choice order
+    };
+    // Called with each solution's options; answer false to stop.
+    using Visitor = std::function<bool(std::span<const int> options)>;
+
+    enum class Engine { Auto, Links, Bits };
+
+    ExactCover(int primaryItems, std::vector<int> secondaryCapacities = {});
+    ExactCover(const ExactCover&) = delete;
+    ExactCover& operator=(const ExactCover&) = delete;
+    ExactCover(ExactCover&&) = default;
+    ExactCover& operator=(ExactCover&&) = default;
+
+    // Adds an option over distinct items; answers its index, or -1 (and adds nothing) when an item
+    // is out of range or repeated, or the option is empty.
+    int AddOption(std::span<const int> items);
+
+    int PrimaryItems() const { return m_primary; }
+    int Options() const { return static_cast<int>(m_optionStart.size()); }
+
+    // Searches until `limit` solutions are found. The structure is restored afterwards, so it
+    // can be solved again.
+    Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max(), const Visitor& visit = {});
+    // Auto takes Bits when it can; Bits falls back to Links when the items do not fit.
+    void SetEngine(Engine engine) { m_engine = engine; }
+    bool UsesBits() const;
+
+private:
+    void Cover(int item);
+    void Uncover(int item);
+    bool Search(Result& result, uint64_t limit, const Visitor& visit);
+    bool Report(Result& result, uint64_t limit, const Visitor& visit, const std::vector<int>& options);
+
+    struct Mask {
+        uint64_t lo = 0, hi = 0;
+    };
+    void BuildBits();
+    bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+
+    Engine m_engine = Engine::Auto;
+    // Bit engine: one mask per option over the items of capacity 1, counters for the others.
+    bool m_bitsBuilt = false;
+    std::vector<Mask> m_masks;
+    std::vector<std::vector<int>> m_counted;    // per option, its items of capacity > 1
+    // Per primary item, the options whose lowest item it is, in runs that share their highest
+    // item (on tilings: the piece), so a used piece skips its whole run at once.
+    struct Run {
+        Mask bit;          // the shared highest item's bit, or empty when it is counted
+        int counted = -1;  // the shared highest item when it is counted
+        int begin = 0, end = 0;
+    };
+    std::vector<std::vector<Run>> m_runs;
+    std::vector<int> m_runOptions;
+    std::vector<Mask> m_runMasks;              // the runs' masks, in run order for a straight scan
+    std::vector<int> m_runCountedStart;        // per run entry, its slice of m_runCountedItems
+    std::vector<int> m_runCountedItems;
+    std::vector<int> m_uses;                    // uses left per item of capacity > 1
+    std::vector<int> m_path;                    // options chosen, by depth
+    std::vector<std::vector<int>> m_optionItems;
+
+    int m_primary = 0;
+    int m_items = 0;
+    // Node arrays: nodes [0, m_items] are the headers (m_items is the root).
+    std::vector<int> m_left, m_right, m_up, m_down, m_item, m_option;
+    std::vector<int> m_size;       // options left per item
+    std::vector<int> m_capacity;   // uses left per item (1 for primary items)
+    std::vector<int> m_optionStart;
+    std::vector<int> m_choice;     // nodes chosen, by depth
+};
+
+}  // namespace solver

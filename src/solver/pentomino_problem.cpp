@@ -1,0 +1,100 @@
+#include "solver/pentomino_problem.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace solver {
+namespace {
+
+using Shape = std::vector<std::pair<int, int>>;
+
+// One drawing per piece, 5 × 5 at most; '#' marks a cell.
+constexpr std::array<const char*, 12> PIECES = {
+    ".##|##.|.#.",  // F
+    "#####",        // I
+    "#...|####",    // L
+    "##..|.###",    // N
+    "##|##|#.",     // P
+    "###|.#.|.#.",  // T
+    "#.#|###",      // U
+    "#..|#..|###",  // V
+    "#..|##.|.##",  // W
+    ".#.|###|.#.",  // X
+    ".#..|####",    // Y
+    "##.|.#.|.##",  // Z
+};
+
+Shape Parse(const char* drawing) {
+    Shape s;
+    int x = 0, y = 0;
+    for (const char* p = drawing; *p; ++p) {
+        if (*p == '|') {
+            ++y;
+            x = 0;
+            continue;
+        }
+        if (*p == '#') s.emplace_back(x, y);
+        ++x;
+    }
+    return s;
+}
+
+Shape Normalise(Shape s) {
+    int mx = s[0].first, my = s[0].second;
+    for (auto [x, y] : s) {
+        mx = std::min(mx, x);
+        my = std::min(my, y);
+    }
+    for (auto& [x, y] : s) {
+        x -= mx;
+        y -= my;
+    }
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+std::set<Shape> Orientations(const Shape& base) {
+    std::set<Shape> all;
+    Shape s = base;
+    for (int flip = 0; flip < 2; ++flip) {
+        for (int rot = 0; rot < 4; ++rot) {
+            all.insert(Normalise(s));
+            for (auto& [x, y] : s) std::tie(x, y) = std::pair(-y, x);
+        }
+        for (auto& [x, y] : s) x = -x;
+    }
+    return all;
+}
+
+}  // namespace
+
+ExactCover PentominoProblem::Build(int width, int height) {
+    const int cells = width * height;
+    // Cells are numbered along the short side first: the bit engine fills the lowest free cell,
+    // and a narrow front keeps dead ends small.
+    const auto cellItem = [&](int x, int y) { return height <= width ? x * height + y : y * width + x; };
+    ExactCover problem(cells + static_cast<int>(PIECES.size()));
+    std::vector<int> items;
+    for (size_t piece = 0; piece < PIECES.size(); ++piece) {
+        for (const Shape& shape : Orientations(Parse(PIECES[piece]))) {
+            for (int oy = 0; oy < height; ++oy) {
+                for (int ox = 0; ox < width; ++ox) {
+                    items.clear();
+                    for (auto [x, y] : shape) {
+                        if (x + ox >= width || y + oy >= height) break;
+                        items.push_back(cellItem(x + ox, y + oy));
+                    }
+                    if (items.size() != shape.size()) continue;
+                    items.push_back(cells + static_cast<int>(piece));
+                    problem.AddOption(items);
+                }
+            }
+        }
+    }
+    return problem;
+}
+
+}  // namespace solver

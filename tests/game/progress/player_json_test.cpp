@@ -1,0 +1,61 @@
+#include "game/progress/player_json.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "game/progress/fixture.h"
+#include "game/progress/player_serializer.h"
+
+namespace {
+
+using Combyx::PlayerJson;
+
+TEST(PlayerJson, TimesThatJsonCannotHoldRoundTripAsBits) {
+    std::string error;
+    auto player = Combyx::PlayerSerializer::FromBase64(progress_test::Fixture("five_levels"), error);
+    ASSERT_TRUE(player) << error;
+    auto& levels = *player->m_levelRecords;
+    levels[0].m_playTime = std::numeric_limits<float>::infinity();
+    levels[1].m_playTime = std::bit_cast<float>(0xFFC00000u);  // the NaN .NET writes
+    levels[3].m_playTime = -0.0f;
+    levels[4].m_playTime = 0.1f;
+    const std::string json = PlayerJson::ToJson(*player);
+    EXPECT_NE(json.find("\"0x7F800000\""), std::string::npos);
+    EXPECT_NE(json.find("0.1,"), std::string::npos) << "shortest float text";
+    auto back = PlayerJson::FromJson(json, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(Combyx::PlayerSerializer::Serialize(*back), Combyx::PlayerSerializer::Serialize(*player));
+}
+
+TEST(PlayerJson, RefusesRecordsItCannotStore) {
+    std::string error;
+    auto player = Combyx::PlayerSerializer::FromBase64(progress_test::Fixture("three_of_four"), error);
+    ASSERT_TRUE(player);
+    const std::string good = PlayerJson::ToJson(*player);
+    auto replaced = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        const size_t at = s.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    const std::pair<std::string, const char*> cases[] = {
+        {"[1, 2", "not JSON"},
+        {"[]", "not a JSON object"},
+        {replaced("\"m_hintPoints\": 10", "\"m_hintPoints\": 2147483648"), "out of range"},
+        {replaced("\"m_hintPoints\": 10", "\"m_hintPoints\": 1.5"), "not a whole number"},
+        {replaced("\"m_isAssessment\": false", "\"m_isAssessment\": 0"), "true or false"},
+        {replaced("\"m_level\": 2", "\"m_level\": 3"), "holds level 3"},
+        {replaced("\"capacity\": 4", "\"capacity\": 2"), "below the number"},
+        {replaced("\"capacity\": 4", "\"capacity\": 2000000000"), "larger than"},
+        {replaced("\"m_playTime\": 10.87", "\"m_playTime\": \"fast\""), "float bits"},
+        {replaced("System.Collections.Generic.List", "System.Collections.Generic.Dictionary"), "not a list"},
+    };
+    for (const auto& [text, reason] : cases) {
+        EXPECT_FALSE(PlayerJson::FromJson(text, error)) << reason;
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+    }
+}
+
+}  // namespace

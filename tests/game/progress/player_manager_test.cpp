@@ -1,0 +1,163 @@
+#include "game/progress/player_manager.h"
+
+#include <gtest/gtest.h>
+
+#include "game/flow/event_defines.h"
+#include "game/progress/fixture.h"
+#include "game/progress/player_serializer.h"
+#include "runtime/core/date_time.h"
+#include "runtime/core/messenger.h"
+#include "runtime/storage/settings_store.h"
+#include "runtime/text/base64.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using Combyx::PlayerManager;
+
+class PlayerManagerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_previous = rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
+        PlayerManager::Initialize();
+        PlayerManager::SetAvailableLevel(0);
+        m_listener = rt::Messenger::AddListener(Combyx::EventDefines::UPDATE_ASSETS, [this] { ++m_updates; });
+    }
+    void TearDown() override {
+        rt::Messenger::RemoveListener(m_listener);
+        PlayerManager::Initialize();
+        PlayerManager::SetAvailableLevel(0);
+        rt::Clock::SetOverride(std::nullopt);
+        rt::SettingsStore::SetCurrent(std::move(m_previous));
+    }
+    static rt::SettingsStore& Store() { return rt::SettingsStore::Current(); }
+
+    int m_updates = 0;
+    rt::Messenger::ListenerId m_listener = 0;
+    std::unique_ptr<rt::SettingsStore> m_previous;
+};
+
+TEST_F(PlayerManagerFixture, FirstStartCreatesAndStoresANewRecord) {
+    testing_support::LogCapture log;
+    ASSERT_TRUE(PlayerManager::Load());
+    EXPECT_TRUE(log.Contains("LOAD PLAYER"));
+    EXPECT_TRUE(log.Contains("SAVE PLAYER"));
+    EXPECT_EQ(PlayerManager::HintPoints(), 10);
+    EXPECT_EQ(PlayerManager::LastLevel(), 0);
+    EXPECT_EQ(PlayerManager::AvailableLevel(), 0);
+    EXPECT_EQ(Store().GetString(PlayerManager::FILE_NAME), progress_test::Fixture("new_player"));
+}
+
+TEST_F(PlayerManagerFixture, LoadingAndSavingAnUnchangedRecordKeepsItsText) {
+    const std::string stored = progress_test::Fixture("five_levels");
+    Store().SetString(PlayerManager::FILE_NAME, stored);
+    PlayerManager::Load();
+    EXPECT_EQ(PlayerManager::HintPoints(), 42);
+    EXPECT_EQ(PlayerManager::LastLevel(), 5);
+    EXPECT_EQ(PlayerManager::AvailableLevel(), 5);
+    PlayerManager::Save();
+    EXPECT_EQ(Store().GetString(PlayerManager::FILE_NAME), stored);
+}
+
+TEST_F(PlayerManagerFixture, RecordWithoutListGetsAnEmptyOne) {
+    Store().SetString(PlayerManager::FILE_NAME, progress_test::Fixture("no_list"));
+    PlayerManager::Load();
+    EXPECT_EQ(PlayerManager::HintPoints(), 7);
+    PlayerManager::ClearLevel(1, 3.0f, 1);
+    EXPECT_EQ(PlayerManager::LastLevel(), 1);
+}
+
+TEST_F(PlayerManagerFixture, UnreadableValuesAreKeptUnderNumberedKeysAndReplaced) {
+    const std::string notAGraph = rt::Base64::Encode(std::string_view("valid Base64, not a graph"));
+    const std::string texts[] = {notAGraph, "%%% not base64", progress_test::Fixture("root_level"),
+                                 progress_test::Fixture("null_entry")};
+    const char* keys[] = {"lumpet.player.unreadable", "lumpet.player.unreadable.2", "lumpet.player.unreadable.3",
+                          "lumpet.player.unreadable.4"};
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        testing_support::LogCapture log;
+        Store().SetString(PlayerManager::FILE_NAME, texts[i]);
+        PlayerManager::Initialize();
+        ASSERT_TRUE(PlayerManager::Load());
+        EXPECT_TRUE(log.Contains("Cannot read the stored player record"));
+        EXPECT_TRUE(log.Contains(keys[i]));
+        EXPECT_EQ(PlayerManager::HintPoints(), 10);
+        EXPECT_EQ(Store().GetString(PlayerManager::FILE_NAME), progress_test::Fixture("new_player"));
+        for (size_t j = 0; j <= i; ++j) EXPECT_EQ(Store().GetString(keys[j]), texts[j]);
+    }
+}
+
+TEST_F(PlayerManagerFixture, ClearLevelFillsGapsAndKeepsTheBest) {
+    PlayerManager::CreateNewPlayer();
+    PlayerManager::ClearLevel(1, 20.0f, 1);
+    PlayerManager::ClearLevel(2, 20.0f, 1);
+    PlayerManager::ClearLevel(5, 30.0f, 2);
+    EXPECT_EQ(PlayerManager::LastLevel(), 5);
+    EXPECT_EQ(PlayerManager::AvailableLevel(), 5);
+    for (int level : {3, 4}) {
+        ASSERT_TRUE(PlayerManager::GetLevelInfo(level));
+        EXPECT_EQ(PlayerManager::GetLevelInfo(level)->m_level, level);
+        EXPECT_EQ(PlayerManager::GetClearTime(level), 0.0f);
+        EXPECT_EQ(PlayerManager::GetLevelInfo(level)->m_rating, 0);
+    }
+    struct Step {
+        float time;
+        int rating;
+        float keptTime;
+        int keptRating;
+    };
+    const Step steps[] = {{25.0f, 1, 20.0f, 1}, {22.0f, 0, 20.0f, 1}, {15.0f, 0, 15.0f, 1}, {16.0f, 2, 15.0f, 2}};
+    for (const auto& s : steps) {
+        PlayerManager::ClearLevel(1, s.time, s.rating);
+        EXPECT_EQ(PlayerManager::GetClearTime(1), s.keptTime);
+        EXPECT_EQ(PlayerManager::GetLevelInfo(1)->m_rating, s.keptRating);
+    }
+    EXPECT_EQ(PlayerManager::AvailableLevel(), 1);
+    EXPECT_FALSE(PlayerManager::GetLevelInfo(6));
+    EXPECT_EQ(PlayerManager::GetClearTime(6), 0.0f);
+    // Five adds from empty: capacity 4 then 8, and the counter follows every add.
+    EXPECT_EQ(PlayerManager::Record()->m_levelRecords->Capacity(), 8);
+    EXPECT_EQ(PlayerManager::Record()->m_levelRecords->Version(), 5);
+}
+
+TEST_F(PlayerManagerFixture, HintPointsBroadcastOnlyWhenTheyChange) {
+    PlayerManager::CreateNewPlayer();
+    EXPECT_FALSE(PlayerManager::ConsumeHintPoints(11));
+    EXPECT_EQ(m_updates, 0);
+    EXPECT_EQ(PlayerManager::HintPoints(), 10);
+    EXPECT_TRUE(PlayerManager::ConsumeHintPoints(10));
+    PlayerManager::AddHintPoints(3);
+    EXPECT_EQ(PlayerManager::HintPoints(), 3);
+    EXPECT_EQ(m_updates, 2);
+}
+
+TEST_F(PlayerManagerFixture, DailyCheckCountsDaysOfTheMonth) {
+    PlayerManager::CreateNewPlayer();
+    rt::Clock::SetOverride(rt::DateTime(2026, 3, 5, 9));
+    EXPECT_TRUE(PlayerManager::IsNewDailyCheck());
+    testing_support::LogCapture log;
+    EXPECT_TRUE(PlayerManager::DailyCheck());
+    EXPECT_TRUE(log.Contains("Daily check - b: 0, n: 5"));
+    EXPECT_FALSE(PlayerManager::DailyCheck());
+    EXPECT_FALSE(PlayerManager::IsNewDailyCheck());
+    EXPECT_EQ(PlayerManager::Record()->m_checkedDays, 1);
+    // The 5th of a later month is the same day.
+    rt::Clock::SetOverride(rt::DateTime(2026, 4, 5, 9));
+    EXPECT_FALSE(PlayerManager::DailyCheck());
+    for (int day = 6; day <= 11; ++day) {
+        rt::Clock::SetOverride(rt::DateTime(2026, 4, day));
+        EXPECT_TRUE(PlayerManager::DailyCheck());
+    }
+    EXPECT_EQ(PlayerManager::Record()->m_checkedDays, 7);
+    EXPECT_EQ(PlayerManager::CheckedDay(), 0);
+}
+
+TEST_F(PlayerManagerFixture, ClearDeletesTheStoredRecord) {
+    PlayerManager::Load();
+    ASSERT_TRUE(Store().HasKey(PlayerManager::FILE_NAME));
+    PlayerManager::Clear();
+    EXPECT_FALSE(PlayerManager::IsValid());
+    EXPECT_FALSE(Store().HasKey(PlayerManager::FILE_NAME));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+#include "solver/exact_cover.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "solver/pentomino_problem.h"
+
+using solver::ExactCover;
+
+namespace {
+
+// Every case runs on both engines: they must count the same covers.
+class ExactCoverTest : public testing::TestWithParam<ExactCover::Engine> {
+protected:
+    ExactCover& Use(ExactCover& x) {
+        x.SetEngine(GetParam());
+        return x;
+    }
+};
+
+// Knuth's example: the only cover is options {0, 3, 4} (A D / B G / C E F).
+ExactCover KnuthExample() {
+    ExactCover x(7);
+    x.AddOption(std::vector{2, 4, 5});
+    x.AddOption(std::vector{0, 3, 6});
+    x.AddOption(std::vector{1, 2, 5});
+    x.AddOption(std::vector{0, 3});
+    x.AddOption(std::vector{1, 6});
+    x.AddOption(std::vector{3, 4, 6});
+    return x;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Engines, ExactCoverTest,
+                         testing::Values(ExactCover::Engine::Links, ExactCover::Engine::Bits),
+                         [](const auto& info) { return info.param == ExactCover::Engine::Links ? "Links" : "Bits"; });
+
+TEST_P(ExactCoverTest, FindsTheOnlyCoverAndCanSolveAgain) {
+    ExactCover x = KnuthExample();
+    Use(x);
+    for (int round = 0; round < 2; ++round) {
+        const auto r = x.Solve();
+        EXPECT_EQ(r.solutions, 1u);
+        EXPECT_TRUE(r.complete);
+        EXPECT_GT(r.nodes, 0u);
+        std::vector<int> first = r.first;
+        std::sort(first.begin(), first.end());
+        EXPECT_EQ(first, (std::vector<int>{0, 3, 4}));
+    }
+}
+
+TEST_P(ExactCoverTest, NoCoverWhenAnItemHasNoOption) {
+    ExactCover x(3);
+    Use(x).AddOption(std::vector{0, 1});
+    const auto r = x.Solve();
+    EXPECT_EQ(r.solutions, 0u);
+    EXPECT_TRUE(r.complete);
+    EXPECT_TRUE(r.first.empty());
+}
+
+TEST(ExactCover, RejectsBadOptions) {
+    ExactCover x(2, {1});
+    EXPECT_EQ(x.AddOption(std::vector<int>{}), -1);
+    EXPECT_EQ(x.AddOption(std::vector{0, 3}), -1);
+    EXPECT_EQ(x.AddOption(std::vector{-1}), -1);
+    EXPECT_EQ(x.AddOption(std::vector{1, 1}), -1);
+    EXPECT_EQ(x.AddOption(std::vector{0, 1, 2}), 0);
+    EXPECT_EQ(x.Options(), 1);
+}
+
+TEST_P(ExactCoverTest, LimitAndVisitorStopTheSearch) {
+    // Four cells in a row, tiled by singles and dominoes: 5 ways (Fibonacci).
+    ExactCover x(4);
+    Use(x);
+    for (int i = 0; i < 4; ++i) x.AddOption(std::vector{i});
+    for (int i = 0; i < 3; ++i) x.AddOption(std::vector{i, i + 1});
+    EXPECT_EQ(x.Solve().solutions, 5u);
+    const auto limited = x.Solve(3);
+    EXPECT_EQ(limited.solutions, 3u);
+    EXPECT_FALSE(limited.complete);
+    std::set<std::vector<int>> seen;
+    const auto visited = x.Solve(100, [&](std::span<const int> opts) {
+        std::vector<int> v(opts.begin(), opts.end());
+        std::sort(v.begin(), v.end());
+        seen.insert(v);
+        return seen.size() < 2;
+    });
+    EXPECT_EQ(visited.solutions, 2u);
+    EXPECT_FALSE(visited.complete);
+    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(x.Solve().solutions, 5u);  // restored after an early stop
+}
+
+TEST_P(ExactCoverTest, SecondaryItemsAreOptionalAndCapacityCountsSetsOnce) {
+    // Three cells; three interchangeable single-cell pieces of which only two exist (capacity 2
+    // on item 3), plus one distinct piece (item 4) that can cover any one cell.
+    ExactCover x(3, {2, 1});
+    Use(x);
+    for (int c = 0; c < 3; ++c) {
+        x.AddOption(std::vector{c, 3});
+        x.AddOption(std::vector{c, 4});
+    }
+    // Each cover uses the distinct piece on one cell and the two copies on the others: 3 covers,
+    // not 6, because copies are not told apart.
+    EXPECT_EQ(x.Solve().solutions, 3u);
+
+    // With an unused secondary item the cover is still exact.
+    ExactCover y(2, {1});
+    Use(y).AddOption(std::vector{0, 1});
+    y.AddOption(std::vector{0, 2});
+    y.AddOption(std::vector{1});
+    EXPECT_EQ(y.Solve().solutions, 2u);
+}
+
+TEST_P(ExactCoverTest, PentominoThreeByTwenty) {
+    // Two tilings up to symmetry, each in four orientations of the rectangle.
+    ExactCover x = solver::PentominoProblem::Build(20, 3);
+    Use(x);
+    const auto r = x.Solve();
+    EXPECT_EQ(r.solutions, 8u);
+    EXPECT_EQ(r.first.size(), 12u);
+}
+
+TEST(ExactCover, BitsNeedsItemsThatFit) {
+    ExactCover small(128);
+    EXPECT_TRUE(small.UsesBits());
+    ExactCover big(129);
+    EXPECT_FALSE(big.UsesBits());
+    // Items of a higher capacity take no bit.
+    ExactCover counted(128, std::vector<int>(10, 3));
+    EXPECT_TRUE(counted.UsesBits());
+    counted.SetEngine(ExactCover::Engine::Links);
+    EXPECT_FALSE(counted.UsesBits());
+
+    // Past 64 primary items the search continues in the high word.
+    ExactCover wide(100);
+    for (int i = 0; i < 100; i += 2) wide.AddOption(std::vector{i, i + 1});
+    for (int i = 0; i < 100; ++i) wide.AddOption(std::vector{i});
+    ASSERT_TRUE(wide.UsesBits());
+    const auto r = wide.Solve(1);
+    EXPECT_EQ(r.solutions, 1u);
+    std::vector<int> covered(100, 0);
+    for (int o : r.first) {
+        if (o < 50) {
+            ++covered[2 * o];
+            ++covered[2 * o + 1];
+        } else {
+            ++covered[o - 50];
+        }
+    }
+    EXPECT_EQ(covered, std::vector<int>(100, 1));
+    // Fifty independent pairs, each one domino or two singles: 2^50 covers, counted to a limit.
+    EXPECT_EQ(wide.Solve(1000).solutions, 1000u);
+}
