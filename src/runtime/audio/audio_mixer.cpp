@@ -69,9 +69,18 @@ AudioMixer::Voice* AudioMixer::Find(VoiceId id) {
     return nullptr;
 }
 
-void AudioMixer::Start(VoiceId id, const VoiceStart& start) {
-    Stop(id);
+std::unique_ptr<ClipReader> AudioMixer::Prepare(const VoiceStart& start) {
     auto reader = ClipReader::Open(start.clip);
+    if (!reader) return nullptr;
+    const auto frame = static_cast<int64_t>(start.startSeconds * start.clip->Frequency());
+    if (frame > 0) reader->Seek(frame);
+    return reader;
+}
+
+void AudioMixer::Start(VoiceId id, const VoiceStart& start) { Start(id, start, Prepare(start)); }
+
+void AudioMixer::Start(VoiceId id, const VoiceStart& start, std::unique_ptr<ClipReader> reader) {
+    Stop(id);
     if (!reader) return;
     auto v = std::make_unique<Voice>();
     v->id = id;
@@ -81,10 +90,8 @@ void AudioMixer::Start(VoiceId id, const VoiceStart& start) {
     v->target = std::max(start.gain, 0.0f);
     v->block.resize(static_cast<size_t>(BLOCK_FRAMES * v->channels));
     v->reader = std::move(reader);
-    const auto frame = static_cast<int64_t>(start.startSeconds * start.clip->Frequency());
-    if (frame > 0) v->reader->Seek(frame);
     // Entering a sound part-way would click; a clip's own start is already faded.
-    v->gain = frame > 0 ? 0.0f : v->target;
+    v->gain = v->reader->Position() > 0 ? 0.0f : v->target;
     v->Prime();
     m_voices.push_back(std::move(v));
 }

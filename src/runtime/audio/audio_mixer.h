@@ -7,6 +7,8 @@
 
 namespace rt {
 
+class ClipReader;
+
 // Mixes voices into interleaved stereo floats at the output rate: resamples each clip, ramps gain
 // changes so fades and stops do not click, and wraps loops seamlessly. Not thread-safe; a backend
 // that renders on an audio thread guards it.
@@ -21,6 +23,9 @@ public:
     size_t VoiceCount() const { return m_voices.size(); }
 
     void Start(VoiceId id, const VoiceStart& start);
+    // The same in two halves, so a backend can open and seek a stream outside its audio lock.
+    static std::unique_ptr<ClipReader> Prepare(const VoiceStart& start);
+    void Start(VoiceId id, const VoiceStart& start, std::unique_ptr<ClipReader> reader);
     void SetGain(VoiceId id, float gain);
     void SetLoop(VoiceId id, bool loop);
     void Seek(VoiceId id, double seconds);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runtime/audio/audio_mixer.h"
+#include "runtime/audio/clip_reader.h"
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/debug_log.h"
 
@@ -83,8 +84,10 @@ SdlAudioBackend::~SdlAudioBackend() {
 int SdlAudioBackend::OutputRate() const { return m_device->mixer.OutputRate(); }
 
 void SdlAudioBackend::Start(VoiceId id, const VoiceStart& start) {
+    // Opening a stream reads its headers: do it before taking the lock the audio thread waits on.
+    auto reader = AudioMixer::Prepare(start);
     std::lock_guard guard(m_device->lock);
-    m_device->mixer.Start(id, start);
+    m_device->mixer.Start(id, start, std::move(reader));
 }
 
 void SdlAudioBackend::SetGain(VoiceId id, float gain) {
