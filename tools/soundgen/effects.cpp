@@ -71,7 +71,8 @@ Buffer Drop() {
             phase[k] += TAU * f0 * ratios[k] * bend / RATE;
             s += levels[k] * Percussive(t, 0.0006, decays[k]) * std::sin(phase[k]);
         }
-        s += 0.35 * felt.Process(noise.Bipolar()) * std::exp(-t / 0.0025);
+        // The contact peaks as the 5 ms fade-in opens, so the tap keeps its knock.
+        s += 0.45 * felt.Process(noise.Bipolar()) * Percussive(t, 0.0015, 0.004);
         b[i] = s;
     }
     LowPass(b, 6000);
@@ -166,6 +167,9 @@ Buffer Clap() {
         AddAt(b, clap, At(onset), 1.0);
     }
     LowPass(b, 7000);
+    // Claps are all peaks; round them off so the burst is heard at the level of the other sounds.
+    Scale(b, 1.0 / Peak(b));
+    for (double& x : b) x = std::tanh(2.5 * x);
     Room(b, 0.25, 0.5, 0.5);
     return b;
 }

@@ -54,7 +54,8 @@ Track Render(const Arrangement& a) {
             Pan(Bass(NoteHz(chord[0] - 12), 1.0, 2.2 * beat), t, At(barStart), a.bassLevel, 0.0);
             Pan(Bass(NoteHz(chord[0] - 12), 0.8, 1.6 * beat), t, At(barStart + 2 * beat), a.bassLevel, 0.0);
             for (size_t e = 0; e < a.pattern.size(); ++e) {
-                const int tone = a.pattern[e];
+                // Every second bar answers the first with its figure reversed.
+                const int tone = b % 2 ? a.pattern[a.pattern.size() - 1 - e] : a.pattern[e];
                 if (tone < 0 || random.Uniform() < a.restChance) continue;
                 const double n = chord[static_cast<size_t>(tone) % chord.size()] + 12;
                 const double when = barStart + e * beat / 2 + random.Range(0, 0.012);  // a human hand
