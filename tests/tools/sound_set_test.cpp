@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "runtime/audio/audio_clip.h"
 #include "runtime/audio/audio_mixer.h"
 #include "runtime/audio/clip_reader.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -139,6 +142,41 @@ TEST(SoundSet, StreamedMusicWrapsInTheMixerWithoutAJump) {
         }
         EXPECT_LE(atWrap, largest);
         EXPECT_EQ(mixer.VoiceCount(), 1u);  // still looping
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A download cut short: the clip keeps what is complete, or logs why there is none; never a crash.
+TEST(SoundSet, CutMusicLoadsWhatIsThere) {
+    const auto path = SOUNDS / "music_intro.ogg";
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto full = rt::AudioClip::LoadFile(path);
+    ASSERT_TRUE(full);
+    for (const double keep : {0.5, 0.01}) {
+        SCOPED_TRACE(keep);
+        testing_support::LogCapture log;
+        std::vector<uint8_t> cut(whole.begin(), whole.begin() + static_cast<long>(whole.size() * keep));
+        for (const auto type : {rt::AudioLoadType::DecompressOnLoad, rt::AudioLoadType::Streaming}) {
+            const auto clip = rt::AudioClip::LoadBytes("cut", cut, type);
+            if (!clip) {
+                EXPECT_TRUE(log.Contains("cannot load 'cut'"));
+                continue;
+            }
+            EXPECT_LT(clip->Samples(), full->Samples());
+            EXPECT_GT(clip->Samples(), 0);
+            if (type == rt::AudioLoadType::Streaming) {
+                auto reader = rt::ClipReader::Open(clip);
+                ASSERT_TRUE(reader);
+                std::vector<float> block(2 * 4096);
+                int64_t total = 0;
+                while (const int got = reader->Read(block.data(), 4096)) total += got;
+                EXPECT_LE(total, clip->Samples());
+            }
+        }
     }
 }
 
