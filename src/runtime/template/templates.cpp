@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "runtime/core/debug_log.h"
+#include "runtime/core/paths.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/template/object_copier.h"
@@ -23,7 +25,7 @@ namespace {
 
 struct State {
     std::mutex rootMutex;  // the root is read by scene preparation on a worker
-    std::string root = "assets/Brevin/Tarvo/Resources";
+    std::optional<std::string> root;  // the runtime's resource root unless set
     // Prefabs die with their engine; a dead handle means "load again".
     std::unordered_map<std::string, Ref<GameObject>> cache;
     Ref<GameObject> holder;
@@ -72,7 +74,7 @@ void Templates::SetResourceRoot(std::string root) {
 
 std::string Templates::ResourceRoot() {
     std::lock_guard lock(S().rootMutex);
-    return S().root;
+    return S().root ? *S().root : Paths::ResourceRoot().string();
 }
 
 GameObject* Templates::Load(std::string_view path) {
@@ -117,7 +119,8 @@ GameObject* Templates::Instantiate(std::string_view path, Transform* parent) {
 void Templates::RegisterScene(Engine& engine, const std::string& name, const std::string& path) {
     using Doc = std::shared_ptr<const TemplateDocument>;
     SceneSource source;
-    source.prepare = [path]() -> std::any { return TemplateDocument::FromFile(ResourceRoot(), path); };
+    // The root is read here, on the main thread; the worker only parses.
+    source.prepare = [path, root = ResourceRoot()]() -> std::any { return TemplateDocument::FromFile(root, path); };
     source.build = [path](Scene&, std::any& prepared) {
         EnsureInstalled();
         Doc* doc = std::any_cast<Doc>(&prepared);

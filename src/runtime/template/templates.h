@@ -17,8 +17,8 @@ public:
     // assets (AssetRef<GameObject> fields). Loading a template does it too, if not done.
     static void Install(Engine& engine);
 
-    // Until the runtime's resource paths land, the root is set here (default
-    // "assets/Brevin/Tarvo/Resources", relative to the working directory).
+    // Templates come from the runtime's resource root (rt::Paths) unless a root is set here
+    // (tests, tools).
     static void SetResourceRoot(std::string root);
     static std::string ResourceRoot();
 
