@@ -35,13 +35,15 @@ State& S() {
 std::string EnvironmentLocale() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* v = std::getenv(name);
-        if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") return v;
+        const std::string_view s = v ? v : "";
+        if (!s.empty() && s != "C" && s.substr(0, 2) != "C." && s != "POSIX") return std::string(s);
     }
     return {};
 }
 
 // "de_DE.UTF-8" -> "DE"; "ko-KR" -> "KR"; "en" -> "".
 std::string CountryOf(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
     const size_t sep = locale.find_first_of("_-");
     if (sep == std::string_view::npos) return {};
     std::string_view rest = locale.substr(sep + 1);
