@@ -5,9 +5,9 @@
 
 namespace Combyx {
 
-// What the board asks of the rest of the game while the sound manager, the haptics of the system
-// configuration and the message boxes are not wired in: each is a replaceable function, silent
-// until someone sets it. Tests set them to record what the board asked for.
+// What the board asks of the rest of the game: interface sounds and message boxes (replaceable
+// functions, silent until the sound manager and the UI manager set them) and haptics (the system
+// configuration's unless a function is set). Tests set them to record what the board asked for.
 class BoardFeedback {
 public:
     enum class Haptic { LightImpact, MediumImpact, HeavyImpact };
@@ -30,9 +30,8 @@ public:
     static void PlayUISound(std::string_view name) {
         if (Sound()) Sound()(name);
     }
-    static void TriggerHaptics(Haptic pattern) {
-        if (Haptics()) Haptics()(pattern);
-    }
+    // The system configuration's haptics when nothing else is set.
+    static void TriggerHaptics(Haptic pattern);
     // Logged as well, so a headless run still tells why nothing was loaded.
     static void ShowMessageBox(std::string_view title, std::string_view text);
 
