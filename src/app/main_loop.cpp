@@ -8,12 +8,28 @@
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
+#include "runtime/audio/audio_engine.h"
+#include "runtime/audio/silent_audio_backend.h"
+#include "runtime/core/paths.h"
+#include "runtime/sdl/sdl_audio_backend.h"
+#include "runtime/template/templates.h"
+#include "runtime/storage/settings_store.h"
 #include "runtime/sdl/sdl_window.h"
 
 namespace app {
+namespace {
+// The player's settings and record live in one store in the persistent-data folder.
+void OpenSettings() {
+    rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
+}
+}  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    OpenSettings();
     rt::Engine engine;
+    rt::Templates::Install(engine);
+    rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
+    audio.FollowFrames(engine);
     constexpr float FRAME = 1.0f / 60.0f;
     for (int i = 0; (options.frames == 0 || i < options.frames) && !rt::Application::QuitRequested(); ++i)
         engine.Step(FRAME);
@@ -32,7 +48,11 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     window->PresentEmpty();
+    OpenSettings();
     rt::Engine engine;
+    rt::Templates::Install(engine);
+    rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
+    audio.FollowFrames(engine);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -45,10 +65,14 @@ int RunWindowed(const AppOptions& options) {
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised = true;
+                        audio.SetPaused(true);
                         engine.SendApplicationPause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
-                        if (minimised) engine.SendApplicationPause(false);
+                        if (minimised) {
+                            audio.SetPaused(false);
+                            engine.SendApplicationPause(false);
+                        }
                         minimised = false;
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:

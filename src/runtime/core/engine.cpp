@@ -32,7 +32,7 @@ Engine::~Engine() {
 }
 
 int Engine::AddHook(EnginePhase phase, std::function<void()> hook) {
-    m_hooks.push_back({m_nextHookId, phase, std::move(hook)});
+    m_hooks.push_back({m_nextHookId, phase, std::make_shared<std::function<void()>>(std::move(hook))});
     return m_nextHookId++;
 }
 
@@ -44,8 +44,8 @@ void Engine::RemoveHook(int id) {
 void Engine::RunHooks(EnginePhase phase) {
     for (size_t i = 0; i < m_hooks.size(); ++i)
         if (m_hooks[i].phase == phase) {
-            auto fn = m_hooks[i].fn;  // a hook may remove itself
-            fn();
+            auto fn = m_hooks[i].fn;  // a hook may remove itself; sharing it keeps the frame free of copies
+            (*fn)();
         }
 }
 

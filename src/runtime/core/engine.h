@@ -110,7 +110,7 @@ private:
     struct Hook {
         int id;
         EnginePhase phase;
-        std::function<void()> fn;
+        std::shared_ptr<std::function<void()>> fn;
     };
     std::vector<Hook> m_hooks;
     int m_nextHookId = 1;
