@@ -7,8 +7,15 @@ uint32_t Button::HandledPointerEvents() const { return Selectable::HandledPointe
 void Button::Press() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     m_onClick.Invoke();
+    m_onClickListeners.Invoke();
 }
 
 void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::Button, "rt.Button") {
+    type.Base<rt::Selectable>();
+    type.Field("m_onClick", &rt::Button::m_onClick);
+    type.Operation("Press", &rt::Button::Press);
+}

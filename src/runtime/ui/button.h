@@ -1,4 +1,6 @@
 #pragma once
+#include "runtime/template/type_registry.h"
+#include "runtime/template/event_bindings.h"
 #include "runtime/ui/selectable.h"
 #include "runtime/ui/ui_event.h"
 
@@ -8,7 +10,10 @@ namespace rt {
 // interactable.
 class Button : public Selectable {
 public:
-    UiEvent<>& OnClick() { return m_onClick; }
+    RT_COMPONENT(Button);
+
+    // Listeners from code; the template's bindings (m_onClick) run first.
+    UiEvent<>& OnClick() { return m_onClickListeners; }
     // Clicks it as a finger would (for code and tests); nothing while not interactable.
     void Press();
 
@@ -16,7 +21,8 @@ public:
     void OnPointerClick(PointerEventData& data) override;
 
 protected:
-    UiEvent<> m_onClick;
+    EventBindings m_onClick;
+    UiEvent<> m_onClickListeners;
 };
 
 }  // namespace rt

@@ -217,3 +217,12 @@ void Canvas::Raycast(glm::vec2 screen, glm::ivec2 frame, std::vector<RaycastResu
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::RenderMode, "rt.RenderMode") {
+    type.Value("ScreenSpaceCamera", rt::RenderMode::ScreenSpaceCamera).Value("WorldSpace", rt::RenderMode::WorldSpace);
+}
+RT_REGISTER_TYPE(rt::Canvas, "rt.Canvas") {
+    type.Field("m_renderMode", &rt::Canvas::m_renderMode);
+    type.Field("m_sortingOrder", &rt::Canvas::m_sortingOrder);
+    type.Field("m_camera", &rt::Canvas::m_camera);
+}

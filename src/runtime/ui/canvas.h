@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +28,8 @@ enum class RenderMode { ScreenSpaceCamera, WorldSpace };
 // a canvas, parents before children, siblings in order.
 class Canvas : public Behaviour {
 public:
+    RT_COMPONENT(Canvas);
+
     RenderMode GetRenderMode() const { return m_renderMode; }
     void SetRenderMode(RenderMode m);
     int SortingOrder() const { return m_sortingOrder; }

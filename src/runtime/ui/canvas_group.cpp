@@ -38,3 +38,11 @@ bool CanvasGroup::AllowsInteraction(const GameObject& object) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::CanvasGroup, "rt.CanvasGroup") {
+    type.Field("m_alpha", &rt::CanvasGroup::m_alpha);
+    type.Field("m_interactable", &rt::CanvasGroup::m_interactable);
+    type.Field("m_blocksRaycasts", &rt::CanvasGroup::m_blocksRaycasts);
+    type.Field("m_ignoreParentGroups", &rt::CanvasGroup::m_ignoreParentGroups);
+    type.Operation("SetAlpha", &rt::CanvasGroup::SetAlpha);
+}

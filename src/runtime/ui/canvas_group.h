@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include "runtime/core/behaviour.h"
 
 namespace rt {
@@ -8,6 +9,8 @@ namespace rt {
 // above it says so, up to one that ignores its parents.
 class CanvasGroup : public Behaviour {
 public:
+    RT_COMPONENT(CanvasGroup);
+
     float Alpha() const { return m_alpha; }
     void SetAlpha(float a);
     bool Interactable() const { return m_interactable; }

@@ -14,3 +14,8 @@ float CanvasScaler::ScaleFactorFor(glm::vec2 screen) const {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::CanvasScaler, "rt.CanvasScaler") {
+    type.Field("m_referenceResolution", &rt::CanvasScaler::m_referenceResolution);
+    type.Field("m_matchWidthOrHeight", &rt::CanvasScaler::m_matchWidthOrHeight);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <glm/vec2.hpp>
 
 #include "runtime/core/behaviour.h"
@@ -10,6 +11,8 @@ namespace rt {
 // that halving one and doubling the other evens out.
 class CanvasScaler : public Behaviour {
 public:
+    RT_COMPONENT(CanvasScaler);
+
     glm::vec2 ReferenceResolution() const { return m_referenceResolution; }
     void SetReferenceResolution(glm::vec2 r) { m_referenceResolution = r; }
     float MatchWidthOrHeight() const { return m_matchWidthOrHeight; }

@@ -209,3 +209,7 @@ void EventSystem::CancelPointer() {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::EventSystem, "rt.EventSystem") {
+    type.Field("m_dragThresholdCm", &rt::EventSystem::m_dragThresholdCm);
+}

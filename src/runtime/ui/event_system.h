@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <optional>
 #include <vector>
 
@@ -21,6 +22,8 @@ namespace rt {
 // - Enter and exit follow the top object under the pointer and its ancestors.
 class EventSystem : public Behaviour {
 public:
+    RT_COMPONENT(EventSystem);
+
     static EventSystem* Current();
 
     // Pixels the pointer must move before a drag begins.

@@ -82,3 +82,9 @@ void Graphic::OnDisable() { UiChanges::Touch(); }
 void Graphic::OnDestroy() { UiChanges::Touch(); }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::Graphic, "rt.Graphic") {
+    type.Field("m_color", &rt::Graphic::m_color);
+    type.Field("m_raycastTarget", &rt::Graphic::m_raycastTarget);
+    type.Operation("SetAlpha", &rt::Graphic::SetAlpha);
+}

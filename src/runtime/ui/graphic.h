@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <glm/vec2.hpp>
 
 #include "runtime/core/behaviour.h"
@@ -15,6 +16,8 @@ class RectTransform;
 // through). Drawing is in the rectangle's local units.
 class Graphic : public Behaviour {
 public:
+    RT_COMPONENT(Graphic);
+
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c);
     float Alpha() const { return m_color.a; }

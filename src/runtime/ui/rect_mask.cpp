@@ -11,3 +11,5 @@ void RectMask::OnEnable() { UiChanges::Touch(); }
 void RectMask::OnDisable() { UiChanges::Touch(); }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::RectMask, "rt.RectMask") {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include "runtime/core/behaviour.h"
 
 namespace rt {
@@ -6,6 +7,9 @@ namespace rt {
 // Clips everything below it to its rectangle, for drawing and for touches (scroll views).
 // The clip is axis-aligned in the world, so a rotated mask clips to its bounds.
 class RectMask : public Behaviour {
+public:
+    RT_COMPONENT(RectMask);
+
 protected:
     void Awake() override;
     void OnEnable() override;

@@ -25,7 +25,9 @@ void RectTransform::OnTransformChanged() {
 void RectTransform::OnParentChanged() { MarkLayoutDirty(); }
 
 void RectTransform::AdoptDirectMoves() const {
-    if (m_applying) return;
+    // Before the first layout the authored anchored position holds (a template or a copy also
+    // writes the local position, which would otherwise count twice).
+    if (m_applying || m_firstLayout) return;
     const glm::vec3& lp = LocalPosition();
     const glm::vec2 now{lp.x, lp.y};
     if (now != m_appliedPosition) {
@@ -59,8 +61,9 @@ void RectTransform::ComputeLayout() const {
         m_appliedPosition = pivotPos;
         m_applying = false;
     }
-    if (!(before == m_rect) || m_firstLayout) {
-        m_firstLayout = false;
+    const bool first = m_firstLayout;
+    m_firstLayout = false;
+    if (!(before == m_rect) || first) {
         for (Transform* c : Children())
             if (auto* r = dynamic_cast<RectTransform*>(c)) r->MarkLayoutDirty();
     }
@@ -175,3 +178,11 @@ std::array<glm::vec3, 4> RectTransform::WorldCorners() const {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::RectTransform, "rt.RectTransform") {
+    type.Field("m_anchorMin", &rt::RectTransform::m_anchorMin);
+    type.Field("m_anchorMax", &rt::RectTransform::m_anchorMax);
+    type.Field("m_pivot", &rt::RectTransform::m_pivot);
+    type.Field("m_sizeDelta", &rt::RectTransform::m_sizeDelta);
+    type.Field("m_anchoredPosition", &rt::RectTransform::m_anchoredPosition);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <array>
 
 #include <glm/mat4x4.hpp>
@@ -20,6 +21,8 @@ namespace rt {
 // the parent itself.
 class RectTransform : public Transform {
 public:
+    RT_REFLECT(RectTransform);
+
     explicit RectTransform(GameObject& owner) : Transform(owner) {}
 
     glm::vec2 AnchorMin() const { return m_anchorMin; }

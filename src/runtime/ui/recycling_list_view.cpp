@@ -149,3 +149,9 @@ void RecyclingListView::UpdateViews(bool refillAll) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::RecyclingListView, "rt.RecyclingListView") {
+    type.Base<rt::ScrollRect>();
+    type.Field("m_itemTemplate", &rt::RecyclingListView::m_itemTemplate);
+    type.Field("m_spacing", &rt::RecyclingListView::m_spacing);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,8 @@ class GameObject;
 // a count, all at once; each item's height comes from a callback or the template's height.
 class RecyclingListView : public ScrollRect {
 public:
+    RT_COMPONENT(RecyclingListView);
+
     using CreateView = std::function<GameObject*(int itemIndex)>;
     using FillView = std::function<void(GameObject& view, int itemIndex)>;
     using ItemHeight = std::function<float(int itemIndex)>;

@@ -28,3 +28,5 @@ void SafeAreaFitter::Apply() {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::SafeAreaFitter, "rt.SafeAreaFitter") {}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/render/rect.h"
 
@@ -8,6 +9,8 @@ namespace rt {
 // anchors to the safe area's share of the screen, whenever the safe area or the screen changes.
 class SafeAreaFitter : public Behaviour {
 public:
+    RT_COMPONENT(SafeAreaFitter);
+
     // Sets the anchors now.
     void Apply();
 

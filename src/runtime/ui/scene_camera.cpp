@@ -33,3 +33,8 @@ void SceneCamera::OnDisable() {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::SceneCamera, "rt.SceneCamera") {
+    type.Field("m_orthographicSize", &rt::SceneCamera::m_orthographicSize);
+    type.Field("m_backgroundColor", &rt::SceneCamera::m_backgroundColor);
+}

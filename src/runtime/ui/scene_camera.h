@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <glm/vec2.hpp>
 
 #include "runtime/core/behaviour.h"
@@ -12,6 +13,8 @@ namespace rt {
 // the default size shows 10.8 × 19.2 world units.
 class SceneCamera : public Behaviour {
 public:
+    RT_COMPONENT(SceneCamera);
+
     static constexpr float DEFAULT_SIZE = 9.6f;
 
     // The first enabled camera (null when the scene has none).

@@ -179,3 +179,17 @@ void ScrollRect::LateUpdate() {
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::ScrollMovement, "rt.ScrollMovement") {
+    type.Value("Unrestricted", rt::ScrollMovement::Unrestricted)
+        .Value("Elastic", rt::ScrollMovement::Elastic)
+        .Value("Clamped", rt::ScrollMovement::Clamped);
+}
+RT_REGISTER_TYPE(rt::ScrollRect, "rt.ScrollRect") {
+    type.Field("m_content", &rt::ScrollRect::m_content);
+    type.Field("m_viewport", &rt::ScrollRect::m_viewport);
+    type.Field("m_movementType", &rt::ScrollRect::m_movementType);
+    type.Field("m_elasticity", &rt::ScrollRect::m_elasticity);
+    type.Field("m_inertia", &rt::ScrollRect::m_inertia);
+    type.Field("m_decelerationRate", &rt::ScrollRect::m_decelerationRate);
+}

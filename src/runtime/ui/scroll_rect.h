@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <glm/vec2.hpp>
 
 #include "runtime/core/behaviour.h"
@@ -16,6 +17,8 @@ enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 // should carry a RectMask so the content is clipped (and touched) only inside it.
 class ScrollRect : public Behaviour, public PointerHandler {
 public:
+    RT_COMPONENT(ScrollRect);
+
     RectTransform* Content() const { return m_content; }
     void SetContent(RectTransform* r) { m_content = r; }
     // The viewport; this object's rectangle when unset.

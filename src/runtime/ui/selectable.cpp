@@ -94,3 +94,22 @@ void Selectable::ApplyState(bool instant) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::SelectableTransition, "rt.SelectableTransition") {
+    type.Value("None", rt::SelectableTransition::None).Value("ColorTint", rt::SelectableTransition::ColorTint);
+}
+RT_REGISTER_TYPE(rt::ColorBlock, "rt.ColorBlock") {
+    type.Field("normalColor", &rt::ColorBlock::normalColor);
+    type.Field("highlightedColor", &rt::ColorBlock::highlightedColor);
+    type.Field("pressedColor", &rt::ColorBlock::pressedColor);
+    type.Field("disabledColor", &rt::ColorBlock::disabledColor);
+    type.Field("colorMultiplier", &rt::ColorBlock::colorMultiplier);
+    type.Field("fadeDuration", &rt::ColorBlock::fadeDuration);
+}
+RT_REGISTER_TYPE(rt::Selectable, "rt.Selectable") {
+    type.Field("m_interactable", &rt::Selectable::m_interactable);
+    type.Field("m_targetGraphic", &rt::Selectable::m_targetGraphic);
+    type.Field("m_transition", &rt::Selectable::m_transition);
+    type.Field("m_colors", &rt::Selectable::m_colors);
+    type.Operation("SetInteractable", &rt::Selectable::SetInteractable);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/core/ref.h"
 #include "runtime/ui/color_block.h"
@@ -14,6 +15,8 @@ enum class SelectableTransition { None, ColorTint };
 // target graphic tinted by state — normal, highlighted (pointer over), pressed, disabled.
 class Selectable : public Behaviour, public PointerHandler {
 public:
+    RT_COMPONENT(Selectable);
+
     bool Interactable() const { return m_interactable; }
     void SetInteractable(bool on);
     // Interactable here and allowed by every canvas group above.

@@ -52,7 +52,10 @@ void Slider::Set(float v, bool notify) {
     const bool changed = v != m_value;
     m_value = v;
     UpdateVisuals();
-    if (changed && notify) m_onValueChanged.Invoke(m_value);
+    if (changed && notify) {
+        m_onValueChanged.Invoke(Argument{m_value});
+        m_onValueChangedListeners.Invoke(m_value);
+    }
 }
 
 void Slider::UpdateVisuals() {
@@ -84,3 +87,15 @@ void Slider::OnDrag(PointerEventData& data) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::Slider, "rt.Slider") {
+    type.Base<rt::Selectable>();
+    type.Field("m_fillRect", &rt::Slider::m_fillRect);
+    type.Field("m_handleRect", &rt::Slider::m_handleRect);
+    type.Field("m_minValue", &rt::Slider::m_minValue);
+    type.Field("m_maxValue", &rt::Slider::m_maxValue);
+    type.Field("m_wholeNumbers", &rt::Slider::m_wholeNumbers);
+    type.Field("m_value", &rt::Slider::m_value);
+    type.Field("m_onValueChanged", &rt::Slider::m_onValueChanged);
+    type.Operation("SetValue", &rt::Slider::SetValue);
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include "runtime/template/type_registry.h"
+#include "runtime/template/event_bindings.h"
 #include "runtime/ui/selectable.h"
 #include "runtime/ui/ui_event.h"
 
@@ -10,6 +12,8 @@ class RectTransform;
 // rectangle's right anchor and the handle's anchors follow the value.
 class Slider : public Selectable {
 public:
+    RT_COMPONENT(Slider);
+
     float Value() const { return m_value; }
     void SetValue(float v) { Set(v, true); }
     void SetValueWithoutNotify(float v) { Set(v, false); }
@@ -21,7 +25,8 @@ public:
     // 0..1 across the range.
     float NormalizedValue() const;
     void SetNormalizedValue(float t);
-    UiEvent<float>& OnValueChanged() { return m_onValueChanged; }
+    // Listeners from code; the template's bindings (m_onValueChanged) run first.
+    UiEvent<float>& OnValueChanged() { return m_onValueChangedListeners; }
 
     void SetFillRect(RectTransform* r);
     void SetHandleRect(RectTransform* r);
@@ -40,7 +45,8 @@ protected:
     float m_maxValue = 1;
     bool m_wholeNumbers = false;
     float m_value = 0;
-    UiEvent<float> m_onValueChanged;
+    EventBindings m_onValueChanged;
+    UiEvent<float> m_onValueChangedListeners;
 
 private:
     void Set(float v, bool notify);

@@ -6,12 +6,13 @@
 #include "runtime/core/debug_log.h"
 #include "runtime/core/resources.h"
 #include "runtime/render/image_codec.h"
+#include "runtime/template/type_registry.h"
 
 namespace rt {
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<const Sprite>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<const Sprite>> cache;
+std::unordered_map<std::string, std::shared_ptr<Sprite>>& Cache() {
+    static std::unordered_map<std::string, std::shared_ptr<Sprite>> cache;
     return cache;
 }
 
@@ -48,7 +49,7 @@ void ReadMeta(std::string_view path, Sprite& s) {
 }
 }  // namespace
 
-std::shared_ptr<const Sprite> SpriteAssets::Load(std::string_view path) {
+std::shared_ptr<Sprite> SpriteAssets::Load(std::string_view path) {
     auto& cache = Cache();
     const std::string key(path);
     if (auto it = cache.find(key); it != cache.end()) return it->second;
@@ -65,11 +66,19 @@ std::shared_ptr<const Sprite> SpriteAssets::Load(std::string_view path) {
     return sprite;
 }
 
-const std::shared_ptr<const Sprite>& SpriteAssets::White() {
-    static const std::shared_ptr<const Sprite> white = std::make_shared<Sprite>(Sprite::White());
+const std::shared_ptr<Sprite>& SpriteAssets::White() {
+    static const std::shared_ptr<Sprite> white = std::make_shared<Sprite>(Sprite::White());
     return white;
 }
 
 void SpriteAssets::ClearCache() { Cache().clear(); }
+
+void SpriteAssets::InstallTemplateLoader() {
+    if (TypeRegistry::HasAssetLoader(typeid(Sprite))) return;
+    TypeRegistry::SetAssetLoader<Sprite>([](const std::string& path) -> std::shared_ptr<Sprite> {
+        if (!Resources::Resolve(path, {".svg", ".png"})) return nullptr;  // the loader reports the path
+        return Load(path);
+    });
+}
 
 }  // namespace rt

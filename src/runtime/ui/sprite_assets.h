@@ -14,9 +14,11 @@ namespace rt {
 // A missing file gives an Error line and a visible placeholder, never null.
 class SpriteAssets {
 public:
-    static std::shared_ptr<const Sprite> Load(std::string_view path);
+    static std::shared_ptr<Sprite> Load(std::string_view path);
+    // Lets templates name sprites in AssetRef<Sprite> fields.
+    static void InstallTemplateLoader();
     // The plain white sprite images without art use.
-    static const std::shared_ptr<const Sprite>& White();
+    static const std::shared_ptr<Sprite>& White();
     static void ClearCache();
 };
 

@@ -37,7 +37,7 @@ std::vector<SpriteRenderer*> SpriteRenderer::Ordered() {
 
 void SpriteRenderer::Draw(DrawList& list) const {
     if (!m_sprite || !m_sprite->Valid()) return;
-    const Sprite& s = *m_sprite;
+    const Sprite& s = *m_sprite.Get();
     const glm::mat4& m = transform().LocalToWorld();
     glm::mat3 flat(1.0f);
     flat[0] = {m[0].x, m[0].y, 0};
@@ -51,3 +51,10 @@ void SpriteRenderer::Draw(DrawList& list) const {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::SpriteRenderer, "rt.SpriteRenderer") {
+    type.Field("m_sprite", &rt::SpriteRenderer::m_sprite);
+    type.Field("m_color", &rt::SpriteRenderer::m_color);
+    type.Field("m_sortingOrder", &rt::SpriteRenderer::m_sortingOrder);
+    type.Field("m_flipX", &rt::SpriteRenderer::m_flipX);
+}

@@ -1,10 +1,12 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <memory>
 #include <vector>
 
 #include "runtime/core/behaviour.h"
 #include "runtime/render/color.h"
 #include "runtime/render/sprite.h"
+#include "runtime/template/asset_ref.h"
 
 namespace rt {
 
@@ -15,8 +17,10 @@ class DrawList;
 // transform. Sprites and canvases draw together by sorting order.
 class SpriteRenderer : public Behaviour {
 public:
-    const std::shared_ptr<const Sprite>& GetSprite() const { return m_sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite) { m_sprite = std::move(sprite); }
+    RT_COMPONENT(SpriteRenderer);
+
+    const Sprite* GetSprite() const { return m_sprite.Get(); }
+    void SetSprite(std::shared_ptr<Sprite> sprite, std::string path = {}) { m_sprite.Set(std::move(path), std::move(sprite)); }
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& c) { m_color = c; }
     int SortingOrder() const { return m_sortingOrder; }
@@ -32,7 +36,7 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
 
-    std::shared_ptr<const Sprite> m_sprite;
+    AssetRef<Sprite> m_sprite;
     Color m_color = Color::White();
     int m_sortingOrder = 0;
     bool m_flipX = false;

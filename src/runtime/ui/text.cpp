@@ -84,3 +84,26 @@ void Text::Populate(DrawList& list, float pixelsPerUnit) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::FontWeight, "rt.FontWeight") {
+    type.Value("Regular", rt::FontWeight::Regular).Value("Bold", rt::FontWeight::Bold);
+}
+RT_REGISTER_ENUM(rt::TextAlign, "rt.TextAlign") {
+    type.Value("Left", rt::TextAlign::Left).Value("Center", rt::TextAlign::Center).Value("Right", rt::TextAlign::Right);
+}
+RT_REGISTER_ENUM(rt::TextVerticalAlign, "rt.TextVerticalAlign") {
+    type.Value("Top", rt::TextVerticalAlign::Top)
+        .Value("Middle", rt::TextVerticalAlign::Middle)
+        .Value("Bottom", rt::TextVerticalAlign::Bottom);
+}
+RT_REGISTER_TYPE(rt::Text, "rt.Text") {
+    type.Base<rt::Graphic>();
+    type.Field("m_text", &rt::Text::m_text);
+    type.Field("m_fontSize", &rt::Text::m_fontSize);
+    type.Field("m_weight", &rt::Text::m_weight);
+    type.Field("m_alignment", &rt::Text::m_alignment);
+    type.Field("m_verticalAlignment", &rt::Text::m_verticalAlignment);
+    type.Field("m_wrap", &rt::Text::m_wrap);
+    type.Field("m_lineSpacing", &rt::Text::m_lineSpacing);
+    type.Operation("SetText", &rt::Text::SetText);
+}

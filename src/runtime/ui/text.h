@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <string>
 
 #include "runtime/render/text_layout.h"
@@ -14,6 +15,8 @@ class TextEngine;
 // so an unchanged label costs no layout and no rasterising.
 class Text : public Graphic {
 public:
+    RT_COMPONENT(Text);
+
     const std::string& GetText() const { return m_text; }
     void SetText(std::string text);
     float FontSize() const { return m_fontSize; }

@@ -57,7 +57,10 @@ void Toggle::Set(bool on, bool notify) {
     m_isOn = on;
     if (on && group) group->NotifyToggleOn(*this, notify);
     ShowOn(!IsActiveAndEnabled());
-    if (notify) m_onValueChanged.Invoke(m_isOn);
+    if (notify) {
+        m_onValueChanged.Invoke(Argument{m_isOn});
+        m_onValueChangedListeners.Invoke(m_isOn);
+    }
 }
 
 void Toggle::ShowOn(bool instant) {
@@ -68,3 +71,16 @@ void Toggle::ShowOn(bool instant) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::ToggleTransition, "rt.ToggleTransition") {
+    type.Value("None", rt::ToggleTransition::None).Value("Fade", rt::ToggleTransition::Fade);
+}
+RT_REGISTER_TYPE(rt::Toggle, "rt.Toggle") {
+    type.Base<rt::Selectable>();
+    type.Field("m_isOn", &rt::Toggle::m_isOn);
+    type.Field("m_graphic", &rt::Toggle::m_graphic);
+    type.Field("m_group", &rt::Toggle::m_group);
+    type.Field("m_toggleTransition", &rt::Toggle::m_toggleTransition);
+    type.Field("m_onValueChanged", &rt::Toggle::m_onValueChanged);
+    type.Operation("SetIsOn", &rt::Toggle::SetIsOn);
+}

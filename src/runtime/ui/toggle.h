@@ -1,5 +1,7 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include "runtime/core/ref.h"
+#include "runtime/template/event_bindings.h"
 #include "runtime/ui/selectable.h"
 #include "runtime/ui/ui_event.h"
 
@@ -15,12 +17,15 @@ enum class ToggleTransition { None, Fade };
 // switched off.
 class Toggle : public Selectable {
 public:
+    RT_COMPONENT(Toggle);
+
     static constexpr float FADE_SECONDS = 0.1f;
 
     bool IsOn() const { return m_isOn; }
     void SetIsOn(bool on) { Set(on, true); }
     void SetIsOnWithoutNotify(bool on) { Set(on, false); }
-    UiEvent<bool>& OnValueChanged() { return m_onValueChanged; }
+    // Listeners from code; the template's bindings (m_onValueChanged) run first.
+    UiEvent<bool>& OnValueChanged() { return m_onValueChangedListeners; }
 
     Graphic* OnGraphic() const { return m_graphic.Get(); }
     void SetOnGraphic(Graphic* g);
@@ -41,7 +46,8 @@ protected:
     Ref<Graphic> m_graphic;
     Ref<ToggleGroup> m_group;
     ToggleTransition m_toggleTransition = ToggleTransition::Fade;
-    UiEvent<bool> m_onValueChanged;
+    EventBindings m_onValueChanged;
+    UiEvent<bool> m_onValueChangedListeners;
 
 private:
     void Set(bool on, bool notify);

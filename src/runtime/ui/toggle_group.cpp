@@ -53,3 +53,7 @@ void ToggleGroup::OnDestroy() {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::ToggleGroup, "rt.ToggleGroup") {
+    type.Field("m_allowSwitchOff", &rt::ToggleGroup::m_allowSwitchOff);
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <vector>
 
 #include "runtime/core/behaviour.h"
@@ -10,6 +11,8 @@ class Toggle;
 // Keeps at most one of its toggles on; with switch-off not allowed, exactly one once any is.
 class ToggleGroup : public Behaviour {
 public:
+    RT_COMPONENT(ToggleGroup);
+
     bool AllowSwitchOff() const { return m_allowSwitchOff; }
     void SetAllowSwitchOff(bool on) { m_allowSwitchOff = on; }
 

@@ -12,8 +12,8 @@
 
 namespace rt {
 
-void UiImage::SetSprite(std::shared_ptr<const Sprite> sprite) {
-    m_sprite = std::move(sprite);
+void UiImage::SetSprite(std::shared_ptr<Sprite> sprite, std::string path) {
+    m_sprite.Set(std::move(path), std::move(sprite));
     UiChanges::Touch();
 }
 void UiImage::SetType(ImageType t) {
@@ -53,7 +53,7 @@ void UiImage::SetNativeSize() {
 }
 
 void UiImage::Populate(DrawList& list, float) {
-    const Sprite& sprite = m_sprite && m_sprite->Valid() ? *m_sprite : *SpriteAssets::White();
+    const Sprite& sprite = m_sprite && m_sprite->Valid() ? *m_sprite.Get() : *SpriteAssets::White();
     Rect r = rectTransform().GetRect();
     if (m_preserveAspect && sprite.rect.width > 0 && sprite.rect.height > 0 && m_type != ImageType::Sliced) {
         const float aspect = float(sprite.rect.width) / float(sprite.rect.height);
@@ -133,3 +133,30 @@ void UiImage::DrawFilled(DrawList& list, const Sprite& sprite, const Rect& r, co
 }
 
 }  // namespace rt
+
+RT_REGISTER_ENUM(rt::ImageType, "rt.ImageType") {
+    type.Value("Simple", rt::ImageType::Simple).Value("Sliced", rt::ImageType::Sliced).Value("Filled", rt::ImageType::Filled);
+}
+RT_REGISTER_ENUM(rt::FillMethod, "rt.FillMethod") {
+    type.Value("Horizontal", rt::FillMethod::Horizontal)
+        .Value("Vertical", rt::FillMethod::Vertical)
+        .Value("Radial360", rt::FillMethod::Radial360);
+}
+RT_REGISTER_ENUM(rt::FillOrigin, "rt.FillOrigin") {
+    type.Value("Left", rt::FillOrigin::Left)
+        .Value("Right", rt::FillOrigin::Right)
+        .Value("Bottom", rt::FillOrigin::Bottom)
+        .Value("Top", rt::FillOrigin::Top);
+}
+RT_REGISTER_TYPE(rt::UiImage, "rt.UiImage") {
+    type.Base<rt::Graphic>();
+    type.Field("m_sprite", &rt::UiImage::m_sprite);
+    type.Field("m_type", &rt::UiImage::m_type);
+    type.Field("m_fillMethod", &rt::UiImage::m_fillMethod);
+    type.Field("m_fillOrigin", &rt::UiImage::m_fillOrigin);
+    type.Field("m_fillClockwise", &rt::UiImage::m_fillClockwise);
+    type.Field("m_fillAmount", &rt::UiImage::m_fillAmount);
+    type.Field("m_preserveAspect", &rt::UiImage::m_preserveAspect);
+    type.Field("m_pixelsPerUnitMultiplier", &rt::UiImage::m_pixelsPerUnitMultiplier);
+    type.Operation("SetFillAmount", &rt::UiImage::SetFillAmount);
+}

@@ -1,7 +1,9 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <memory>
 
 #include "runtime/render/sprite.h"
+#include "runtime/template/asset_ref.h"
 #include "runtime/ui/graphic.h"
 
 namespace rt {
@@ -15,8 +17,11 @@ enum class FillOrigin { Left, Right, Bottom, Top };
 // The image graphic: a sprite (or plain colour) in the rectangle: stretched, 9-sliced, or partly filled.
 class UiImage : public Graphic {
 public:
-    const std::shared_ptr<const Sprite>& GetSprite() const { return m_sprite; }
-    void SetSprite(std::shared_ptr<const Sprite> sprite);
+    RT_COMPONENT(UiImage);
+
+    const Sprite* GetSprite() const { return m_sprite.Get(); }
+    // `path` names it for copies and saved templates.
+    void SetSprite(std::shared_ptr<Sprite> sprite, std::string path = {});
     ImageType Type() const { return m_type; }
     void SetType(ImageType t);
     FillMethod GetFillMethod() const { return m_fillMethod; }
@@ -39,7 +44,7 @@ public:
     void Populate(DrawList& list, float pixelsPerUnit) override;
 
 protected:
-    std::shared_ptr<const Sprite> m_sprite;
+    AssetRef<Sprite> m_sprite;
     ImageType m_type = ImageType::Simple;
     FillMethod m_fillMethod = FillMethod::Horizontal;
     FillOrigin m_fillOrigin = FillOrigin::Left;

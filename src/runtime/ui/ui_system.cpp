@@ -14,6 +14,7 @@
 #include "runtime/ui/frame_capture.h"
 #include "runtime/ui/graphic.h"
 #include "runtime/ui/scene_camera.h"
+#include "runtime/ui/sprite_assets.h"
 #include "runtime/ui/sprite_renderer.h"
 
 namespace rt {
@@ -33,6 +34,7 @@ State& S() {
 
 void UiSystem::Install(Engine& engine, Renderer* renderer) {
     Uninstall();
+    SpriteAssets::InstallTemplateLoader();
     State& s = S();
     s.engine = &engine;
     s.renderer = renderer;

@@ -65,3 +65,17 @@ void VerticalGradient::Populate(DrawList& list, float) {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::VerticalGradient::ColorKey, "rt.VerticalGradient.ColorKey") {
+    type.Field("color", &rt::VerticalGradient::ColorKey::color);
+    type.Field("time", &rt::VerticalGradient::ColorKey::time);
+}
+RT_REGISTER_TYPE(rt::VerticalGradient::AlphaKey, "rt.VerticalGradient.AlphaKey") {
+    type.Field("alpha", &rt::VerticalGradient::AlphaKey::alpha);
+    type.Field("time", &rt::VerticalGradient::AlphaKey::time);
+}
+RT_REGISTER_TYPE(rt::VerticalGradient, "rt.VerticalGradient") {
+    type.Base<rt::Graphic>();
+    type.Field("m_colorKeys", &rt::VerticalGradient::m_colorKeys);
+    type.Field("m_alphaKeys", &rt::VerticalGradient::m_alphaKeys);
+}

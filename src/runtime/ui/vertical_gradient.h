@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/template/type_registry.h"
 #include <vector>
 
 #include "runtime/ui/graphic.h"
@@ -9,6 +10,8 @@ namespace rt {
 // both interpolated linearly (backgrounds).
 class VerticalGradient : public Graphic {
 public:
+    RT_COMPONENT(VerticalGradient);
+
     struct ColorKey {
         Color color;
         float time = 0;
