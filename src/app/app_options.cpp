@@ -14,6 +14,8 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the player's record (default: the user's data folder)");
     cli.add_option("--lang", o.lang, "Display language, e.g. en, ko, de (default: the system's)");
     cli.add_option("--country", o.country, "Country code for the consent rules, e.g. KR, DE (default: the system's)");
+    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>), e.g. Gallery");
+    cli.add_option("--screenshot", o.screenshot, "Headless: write the last frame to this .png or .jpg");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -12,6 +12,8 @@ struct AppOptions {
     std::string dataDir;
     std::string lang;
     std::string country;
+    std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };
 
 // Parses argv; exits the process for --help or a usage error, as command-line programs do.
