@@ -91,40 +91,48 @@ glm::vec2 RectTransform::OffsetMax() const { return AnchoredPosition() + m_sizeD
 void RectTransform::SetAnchorMin(glm::vec2 v) {
     m_anchorMin = v;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetAnchorMax(glm::vec2 v) {
     m_anchorMax = v;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {
     m_anchorMin = min;
     m_anchorMax = max;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetPivot(glm::vec2 v) {
     m_pivot = v;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetSizeDelta(glm::vec2 v) {
     m_sizeDelta = v;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetAnchoredPosition(glm::vec2 v) {
     AdoptDirectMoves();
     m_anchoredPosition = v;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetOffsetMin(glm::vec2 v) {
     const glm::vec2 max = OffsetMax();
     m_sizeDelta = max - v;
     m_anchoredPosition = v + m_sizeDelta * m_pivot;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetOffsetMax(glm::vec2 v) {
     const glm::vec2 min = OffsetMin();
     m_sizeDelta = v - min;
     m_anchoredPosition = min + m_sizeDelta * m_pivot;
     MarkLayoutDirty();
+    EnsureLayout();
 }
 void RectTransform::SetSize(glm::vec2 size) {
     Rect parent{0, 0, 0, 0};
@@ -138,6 +146,7 @@ void RectTransform::Stretch() {
     AdoptDirectMoves();
     m_anchoredPosition = {0, 0};
     MarkLayoutDirty();
+    EnsureLayout();
 }
 
 void RectTransform::SetDrivenSize(glm::vec2 size) {

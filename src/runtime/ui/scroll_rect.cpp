@@ -120,8 +120,8 @@ void ScrollRect::OnDrag(PointerEventData& data) {
     float y = m_contentStart + (now.y - m_pointerStart.y);
     const float offset = OffsetFor(y - ContentY());
     if (offset != 0) {
+        y += offset;
         if (m_movementType == ScrollMovement::Elastic) y -= RubberDelta(offset, Viewport().GetRect().height);
-        else if (m_movementType == ScrollMovement::Clamped) y += offset;
     }
     SetContentY(y);
 }
