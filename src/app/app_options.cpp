@@ -16,10 +16,11 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--country", o.country, "Country code for the consent rules, e.g. KR, DE (default: the system's)");
     cli.add_flag("--sandbox", o.sandbox, "A play board alone: drag pieces; H hint, R reset, N next level");
     cli.add_option("--level", o.level, "Sandbox: the level to show");
-    cli.add_option("--screenshot", o.screenshot, "Headless sandbox: write a PNG of the settled board");
     cli.add_option("--place", o.place, "Headless sandbox: put this many pieces on their places first");
     cli.add_flag("--hint", o.hint, "Headless sandbox: show a hint first");
     cli.add_flag("--hold", o.hold, "Headless sandbox: hold a piece over the board in the picture");
+    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>), e.g. Gallery");
+    cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -18,7 +18,8 @@ struct AppOptions {
     int place = 0;           // headless sandbox: pieces to put on their places first
     bool hint = false;       // headless sandbox: show a hint first
     bool hold = false;       // headless sandbox: hold a piece over the board
-    std::string screenshot;  // headless: write the frame here once the board has settled
+    std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };
 
 // Parses argv; exits the process for --help or a usage error, as command-line programs do.

@@ -14,13 +14,25 @@
 #include "runtime/sdl/sdl_audio_backend.h"
 #include "runtime/template/templates.h"
 #include "runtime/storage/settings_store.h"
+#include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
+#include "runtime/input/screen.h"
+#include "runtime/render/software_renderer.h"
+#include "runtime/ui/frame_capture.h"
+#include "runtime/ui/ui_system.h"
 
 namespace app {
 namespace {
 // The player's settings and record live in one store in the persistent-data folder.
 void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
+}
+
+// --scene: the named scene template, opened at the end of the first frame.
+void OpenScene(rt::Engine& engine, const AppOptions& options) {
+    if (options.scene.empty()) return;
+    rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
+    engine.LoadScene(options.scene);
 }
 }  // namespace
 
@@ -30,9 +42,26 @@ int RunHeadless(const AppOptions& options) {
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
+    // Frames are drawn only when a picture is asked for, at the reference resolution.
+    std::unique_ptr<rt::SoftwareRenderer> renderer;
+    if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
+    rt::UiSystem::Install(engine, renderer.get());
+    OpenScene(engine, options);
     constexpr float FRAME = 1.0f / 60.0f;
-    for (int i = 0; (options.frames == 0 || i < options.frames) && !rt::Application::QuitRequested(); ++i)
+    const int frames = options.frames == 0 && renderer ? 10 : options.frames;
+    bool saved = false;
+    for (int i = 0; (frames == 0 || i < frames) && !rt::Application::QuitRequested(); ++i) {
+        if (renderer && i == frames - 1)
+            rt::FrameCapture::RequestFrame([&](std::optional<rt::RgbImage> image) {
+                saved = image && rt::FrameCapture::Save(*image, options.screenshot);
+            });
         engine.Step(FRAME);
+    }
+    rt::UiSystem::Uninstall();
+    if (renderer && !saved) {
+        rt::DebugLog::Error("The screenshot could not be written to " + options.screenshot + ".");
+        return 1;
+    }
     return 0;
 }
 
@@ -53,6 +82,9 @@ int RunWindowed(const AppOptions& options) {
     rt::Templates::Install(engine);
     rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
     audio.FollowFrames(engine);
+    rt::Screen::SetDpi(window->Dpi());
+    rt::UiSystem::Install(engine, &window->Renderer());
+    OpenScene(engine, options);
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
@@ -61,6 +93,7 @@ int RunWindowed(const AppOptions& options) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
             if (ev.type == SDL_QUIT) running = false;
+            rt::sdl::FeedInput(ev, *window);
             if (ev.type == SDL_WINDOWEVENT) {
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
@@ -90,8 +123,7 @@ int RunWindowed(const AppOptions& options) {
         const Uint64 now = SDL_GetPerformanceCounter();
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
-        engine.Step(dt);
-        window->PresentEmpty();
+        engine.Step(dt);  // draws and presents the frame
         // Without vsync, hold the frame rate the game asked for.
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
@@ -100,6 +132,7 @@ int RunWindowed(const AppOptions& options) {
         else if (spent < budget && rt::Application::VSyncCount() == 0)
             SDL_Delay(static_cast<Uint32>(std::max(0.0, (budget - spent) * 1000.0)));
     }
+    rt::UiSystem::Uninstall();
     return 0;
 }
 

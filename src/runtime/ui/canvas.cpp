@@ -1,0 +1,228 @@
+#include "runtime/ui/canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/mat3x3.hpp>
+
+#include "runtime/core/game_object.h"
+#include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
+#include "runtime/ui/canvas_group.h"
+#include "runtime/ui/canvas_scaler.h"
+#include "runtime/ui/graphic.h"
+#include "runtime/ui/rect_mask.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/scene_camera.h"
+#include "runtime/ui/ui_changes.h"
+
+namespace rt {
+
+namespace {
+
+std::vector<Canvas*>& EnabledCanvases() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+uint64_t g_serial = 0;
+
+glm::mat3 Flatten(const glm::mat4& m) {
+    glm::mat3 r(1.0f);
+    r[0] = {m[0].x, m[0].y, 0};
+    r[1] = {m[1].x, m[1].y, 0};
+    r[2] = {m[3].x, m[3].y, 1};
+    return r;
+}
+
+Rect WorldBounds(const RectTransform& rt) {
+    const auto c = rt.WorldCorners();
+    glm::vec2 lo{c[0]}, hi{c[0]};
+    for (const auto& p : c) {
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool InsideRect(const RectTransform& rt, glm::vec2 world, glm::vec2* local = nullptr) {
+    const glm::vec4 p = rt.WorldToLocalCached() * glm::vec4(world, 0.0f, 1.0f);
+    const Rect r = rt.GetRect();
+    if (local) *local = {p.x, p.y};
+    return p.x >= r.x && p.x <= r.XMax() && p.y >= r.y && p.y <= r.YMax();
+}
+
+}  // namespace
+
+void Canvas::Awake() { gameObject().UseTransform<RectTransform>(); }
+
+void Canvas::OnEnable() {
+    m_enableSerial = ++g_serial;
+    EnabledCanvases().push_back(this);
+    UiChanges::Touch();
+}
+
+void Canvas::OnDisable() {
+    auto& list = EnabledCanvases();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    m_entries.clear();
+    m_raycastOrder.clear();
+    m_masks.clear();
+    m_builtVersion = 0;
+    UiChanges::Touch();
+}
+
+void Canvas::SetRenderMode(RenderMode m) {
+    m_renderMode = m;
+    UiChanges::Touch();
+}
+
+void Canvas::SetSortingOrder(int order) {
+    m_sortingOrder = order;
+    UiChanges::Touch();
+}
+
+RectTransform& Canvas::rectTransform() const { return *gameObject().UseTransform<RectTransform>(); }
+
+float Canvas::ScaleFactor() const {
+    if (m_renderMode != RenderMode::ScreenSpaceCamera) return 1;
+    if (auto* s = GetComponent<CanvasScaler>(); s && s->IsActiveAndEnabled())
+        return s->ScaleFactorFor(glm::vec2(Screen::Size()));
+    return 1;
+}
+
+std::vector<Canvas*> Canvas::Ordered() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : EnabledCanvases()) {
+        const Transform* parent = c->transform().Parent();
+        if (parent && parent->gameObject().GetComponentInParent<Canvas>()) continue;  // drawn by its root
+        out.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->m_sortingOrder != b->m_sortingOrder) return a->m_sortingOrder < b->m_sortingOrder;
+        return a->m_enableSerial < b->m_enableSerial;
+    });
+    return out;
+}
+
+Camera Canvas::ViewCamera(glm::ivec2 frame) const {
+    if (m_renderMode == RenderMode::ScreenSpaceCamera)
+        if (SceneCamera* c = m_camera.Get()) return c->View(frame);
+    return SceneCamera::MainCamera(frame);
+}
+
+void Canvas::Refresh(glm::ivec2 frame) {
+    RectTransform& root = rectTransform();
+    if (m_renderMode == RenderMode::ScreenSpaceCamera) {
+        const Camera cam = ViewCamera(frame);
+        float scale = 1;
+        if (auto* s = GetComponent<CanvasScaler>(); s && s->IsActiveAndEnabled())
+            scale = s->ScaleFactorFor(glm::vec2(frame));
+        root.SetDrivenSize(glm::vec2(frame) / scale);
+        if (root.Pivot() != glm::vec2(0.5f)) root.SetPivot(glm::vec2(0.5f));
+        if (root.AnchoredPosition() != cam.Position()) root.SetAnchoredPosition(cam.Position());
+        const float s = scale / cam.PixelsPerUnit();
+        if (root.LocalScale() != glm::vec3(s)) root.SetLocalScale(glm::vec3(s));
+    }
+    if (UiChanges::Version() == m_builtVersion) return;
+    root.UpdateLayoutTree();
+    Rebuild();
+    m_builtVersion = UiChanges::Version();
+}
+
+void Canvas::Rebuild() {
+    m_entries.clear();
+    m_masks.clear();
+    m_raycastOrder.clear();
+    Collect(transform(), true, -1);
+    for (int i = static_cast<int>(m_entries.size()) - 1; i >= 0; --i)
+        if (m_entries[static_cast<size_t>(i)].raycastable) m_raycastOrder.push_back(i);
+}
+
+void Canvas::Collect(Transform& t, bool blocks, int mask) {
+    GameObject& go = t.gameObject();
+    if (!go.ActiveInHierarchy()) return;
+    int pushedOpacity = 0;
+    bool pushedClip = false;
+    for (const auto& c : go.Components()) {
+        if (auto* g = dynamic_cast<CanvasGroup*>(c.get()); g && g->IsActiveAndEnabled()) {
+            blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
+            if (g->Alpha() < 1) {
+                m_entries.push_back({Step::PushOpacity, nullptr, nullptr, g->Alpha(), mask, false});
+                ++pushedOpacity;
+            }
+        }
+    }
+    auto* rect = dynamic_cast<RectTransform*>(&t);
+    if (rect) {
+        if (auto* m = go.GetComponent<RectMask>(); m && m->IsActiveAndEnabled()) {
+            m_masks.push_back({rect, mask});
+            mask = static_cast<int>(m_masks.size()) - 1;
+            m_entries.push_back({Step::PushClip, nullptr, rect, 1, mask, false});
+            pushedClip = true;
+        }
+        for (const auto& c : go.Components()) {
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->IsActiveAndEnabled())
+                m_entries.push_back({Step::Draw, g, rect, 1, mask, g->RaycastTarget() && blocks});
+        }
+    }
+    for (Transform* child : t.Children()) Collect(*child, blocks, mask);
+    if (pushedClip) m_entries.push_back({Step::PopClip, nullptr, nullptr, 1, -1, false});
+    for (int i = 0; i < pushedOpacity; ++i) m_entries.push_back({Step::PopOpacity, nullptr, nullptr, 1, -1, false});
+}
+
+size_t Canvas::GraphicCount() const {
+    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(),
+                                             [](const Entry& e) { return e.step == Step::Draw; }));
+}
+
+void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
+    Refresh(frame);
+    const Camera cam = ViewCamera(frame);
+    list.SetCamera(cam);
+    const float cameraPpu = cam.PixelsPerUnit();
+    for (const Entry& e : m_entries) {
+        switch (e.step) {
+            case Step::PushOpacity: list.PushOpacity(e.opacity); break;
+            case Step::PopOpacity: list.PopOpacity(); break;
+            case Step::PushClip:
+                list.SetTransform(glm::mat3(1.0f));
+                list.PushClip(WorldBounds(*e.rect));
+                break;
+            case Step::PopClip: list.PopClip(); break;
+            case Step::Draw: {
+                const glm::mat4& m = e.rect->LocalToWorld();
+                list.SetTransform(Flatten(m));
+                const float ppu = cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y);
+                e.graphic->Populate(list, ppu);
+                break;
+            }
+        }
+    }
+    list.SetTransform(glm::mat3(1.0f));
+}
+
+void Canvas::Raycast(glm::vec2 screen, glm::ivec2 frame, std::vector<RaycastResult>& out) {
+    Refresh(frame);
+    const glm::vec2 world = ViewCamera(frame).ScreenToWorld(screen);
+    for (int index : m_raycastOrder) {
+        const Entry& e = m_entries[static_cast<size_t>(index)];
+        glm::vec2 local;
+        if (!InsideRect(*e.rect, world, &local)) continue;
+        bool clipped = false;
+        for (int m = e.mask; m >= 0 && !clipped; m = m_masks[static_cast<size_t>(m)].parent)
+            clipped = !InsideRect(*m_masks[static_cast<size_t>(m)].rect, world);
+        if (clipped || !e.graphic->HitTest(local)) continue;
+        out.push_back({&e.graphic->gameObject(), e.graphic, this, world, m_sortingOrder, index});
+    }
+}
+
+}  // namespace rt
+
+RT_REGISTER_ENUM(rt::RenderMode, "rt.RenderMode") {
+    type.Value("ScreenSpaceCamera", rt::RenderMode::ScreenSpaceCamera).Value("WorldSpace", rt::RenderMode::WorldSpace);
+}
+RT_REGISTER_TYPE(rt::Canvas, "rt.Canvas") {
+    type.Field("m_renderMode", &rt::Canvas::m_renderMode);
+    type.Field("m_sortingOrder", &rt::Canvas::m_sortingOrder);
+    type.Field("m_camera", &rt::Canvas::m_camera);
+}

@@ -1,0 +1,89 @@
+#pragma once
+#include "runtime/template/type_registry.h"
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "runtime/core/behaviour.h"
+#include "runtime/core/ref.h"
+#include "runtime/render/camera.h"
+#include "runtime/ui/raycast_result.h"
+#include "runtime/ui/scene_camera.h"
+
+namespace rt {
+
+class CanvasGroup;
+class DrawList;
+class Graphic;
+class RectTransform;
+
+enum class RenderMode { ScreenSpaceCamera, WorldSpace };
+
+// The root of a tree of graphics. A screen canvas fills the camera's view: its rectangle is the
+// screen in canvas units (screen pixels ÷ scale factor) and it sits in front of the camera, so
+// canvas units map to world units by the camera's size (100 reference pixels a world unit at the
+// reference resolution). A world canvas keeps its authored rectangle and is seen by the main
+// camera (the board). Canvases draw by sorting order, then in the order they were enabled; within
+// a canvas, parents before children, siblings in order.
+class Canvas : public Behaviour {
+public:
+    RT_COMPONENT(Canvas);
+
+    RenderMode GetRenderMode() const { return m_renderMode; }
+    void SetRenderMode(RenderMode m);
+    int SortingOrder() const { return m_sortingOrder; }
+    void SetSortingOrder(int order);
+    // The camera of a screen canvas; the main camera when unset.
+    void SetWorldCamera(SceneCamera* camera) { m_camera = camera; }
+
+    // Frame pixels per canvas unit (the scaler's factor; 1 without one).
+    float ScaleFactor() const;
+    // The camera this canvas is seen through, for a frame of this size.
+    Camera ViewCamera(glm::ivec2 framePixels) const;
+    RectTransform& rectTransform() const;
+
+    // Enabled root canvases in draw order.
+    static std::vector<Canvas*> Ordered();
+
+    // Fits the root to the screen, lays out, and rebuilds the draw order if anything changed.
+    void Refresh(glm::ivec2 framePixels);
+    void Draw(DrawList& list, glm::ivec2 framePixels);
+    // Appends what lies under a screen point (frame pixels, y down), top first.
+    void Raycast(glm::vec2 screen, glm::ivec2 framePixels, std::vector<RaycastResult>& out);
+    size_t GraphicCount() const;
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    RenderMode m_renderMode = RenderMode::ScreenSpaceCamera;
+    int m_sortingOrder = 0;
+    Ref<SceneCamera> m_camera;
+
+private:
+    enum class Step : uint8_t { Draw, PushOpacity, PopOpacity, PushClip, PopClip };
+    struct Entry {
+        Step step = Step::Draw;
+        Graphic* graphic = nullptr;
+        RectTransform* rect = nullptr;
+        float opacity = 1;
+        int mask = -1;          // innermost clipping mask, index into m_masks
+        bool raycastable = false;
+    };
+    struct Mask {
+        RectTransform* rect = nullptr;
+        int parent = -1;
+    };
+    void Rebuild();
+    void Collect(Transform& t, bool blocks, int mask);
+
+    std::vector<Entry> m_entries;
+    std::vector<Mask> m_masks;
+    std::vector<int> m_raycastOrder;  // entry indices of ray-cast targets, top first
+    uint64_t m_builtVersion = 0;
+    uint64_t m_enableSerial = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,27 @@
+#pragma once
+#include <glm/vec2.hpp>
+
+namespace rt {
+
+class DrawList;
+class Engine;
+class Renderer;
+
+// Joins the toolkit to an engine's frame: input at the start of the frame, pointer events in
+// their phase, and drawing every canvas and world sprite into the renderer (when there is one)
+// in the draw phase, then serving frame captures.
+class UiSystem {
+public:
+    // Installs the hooks on `engine`; `renderer` may be null (nothing is drawn). Replaces an
+    // earlier installation on the same engine.
+    static void Install(Engine& engine, Renderer* renderer);
+    static void Uninstall();
+    static Renderer* CurrentRenderer();
+
+    // Builds the whole frame's draw list: canvases and sprites by sorting order.
+    static void BuildFrame(DrawList& list, glm::ivec2 framePixels);
+    // Draws one frame into the renderer now.
+    static void DrawFrame(Renderer& renderer);
+};
+
+}  // namespace rt

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "runtime/input/screen.h"
+#include "runtime/ui/canvas_scaler.h"
+#include "runtime/ui/safe_area_fitter.h"
+#include "ui_fixture.h"
+
+namespace {
+
+struct ScalerCase {
+    const char* what;
+    glm::ivec2 screen;
+    float match;
+    float factor;
+};
+
+TEST(CanvasScaler, ThreeAspectRatios) {
+    const ScalerCase cases[] = {
+        {"reference phone", {1080, 1920}, 0, 1},
+        {"half-size window", {540, 960}, 1, 0.5f},
+        {"tall phone, width matched", {1080, 2340}, 0, 1},
+        {"tall phone, height matched", {1080, 2340}, 1, 2340.0f / 1920.0f},
+        {"tablet 3:4, half way", {1536, 2048}, 0.5f, std::sqrt((1536.0f / 1080) * (2048.0f / 1920))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::Harness h;
+        h.EnableUi(c.screen);
+        rt::GameObject* canvas = ui_test::MakeCanvas();
+        auto* scaler = canvas->AddComponent<rt::CanvasScaler>();
+        scaler->SetMatchWidthOrHeight(c.match);
+        h.Step();
+        const float f = canvas->GetComponent<rt::Canvas>()->ScaleFactor();
+        EXPECT_NEAR(f, c.factor, 1e-4f);
+        // The canvas covers the screen in canvas units, and its corners land on the frame's.
+        const rt::Rect r = canvas->GetComponent<rt::Canvas>()->rectTransform().GetRect();
+        EXPECT_NEAR(r.width, c.screen.x / c.factor, 0.01f);
+        EXPECT_NEAR(r.height, c.screen.y / c.factor, 0.01f);
+        auto* corner = ui_test::MakeRect("Corner", &canvas->transform(), {0, 0}, {10, 10});
+        auto* cr = corner->UseTransform<rt::RectTransform>();
+        cr->SetAnchors({1, 0}, {1, 0});
+        cr->SetPivot({1, 0});
+        h.Step();
+        EXPECT_NEAR(h.ScreenPointOf("Canvas/Corner").x, c.screen.x - 5 * c.factor, 0.05f);
+        EXPECT_NEAR(h.ScreenPointOf("Canvas/Corner").y, c.screen.y - 5 * c.factor, 0.05f);
+    }
+}
+
+TEST(CanvasScaler, ReferenceResolutionIsOneWorldUnitPerHundredPixels) {
+    testing_support::Harness h;
+    h.EnableUi({1080, 1920});
+    rt::GameObject* canvas = ui_test::MakeCanvas();
+    canvas->AddComponent<rt::CanvasScaler>();
+    rt::GameObject* box = ui_test::MakeRect("Box", &canvas->transform(), {100, -200}, {84, 84});
+    h.Step();
+    EXPECT_NEAR(box->transform().Position().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(box->transform().Position().y, -2.0f, 1e-4f);
+}
+
+TEST(SafeAreaFitter, AnchorsFollowTheSafeArea) {
+    testing_support::Harness h;
+    h.EnableUi({1080, 1920});
+    rt::Screen::SetSafeArea(rt::Rect{0, 90, 1080, 1920 - 90 - 132});
+    rt::GameObject* canvas = ui_test::MakeCanvas();
+    rt::GameObject* safe = rt::GameObject::Create("Safe", &canvas->transform());
+    safe->AddComponent<rt::SafeAreaFitter>();
+    h.Step();
+    const auto corners = safe->UseTransform<rt::RectTransform>()->WorldCorners();
+    EXPECT_NEAR(h.WorldToScreen(glm::vec2(corners[0])).y, 1920 - 90, 0.5f);
+    EXPECT_NEAR(h.WorldToScreen(glm::vec2(corners[2])).y, 132, 0.5f);
+    rt::Screen::SetSafeArea(std::nullopt);
+    h.Step();
+    EXPECT_NEAR(h.WorldToScreen(glm::vec2(safe->UseTransform<rt::RectTransform>()->WorldCorners()[2])).y, 0, 0.5f);
+}
+
+}  // namespace
