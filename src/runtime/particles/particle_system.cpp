@@ -190,7 +190,9 @@ void ParticleSystem::Draw(DrawList& list) const {
     for (const Particle& p : m_particles) {
         const float size = SizeAt(p);
         if (size <= 0) continue;
-        const float hw = 0.5f * size * p.aspect, hh = 0.5f * size;
+        float hw = 0.5f * size * p.aspect;
+        const float hh = 0.5f * size;
+        if (m_flip > 0) hw *= 1.0f - m_flip * (1.0f - std::fabs(std::cos(p.rotation * 1.7f * DEG)));
         const float c = std::cos(p.rotation * DEG), s = std::sin(p.rotation * DEG);
         const glm::vec2 ax{c * hw, s * hw}, ay{-s * hh, c * hh};
         const glm::vec2 corners[4] = {p.position - ax - ay, p.position + ax - ay, p.position + ax + ay,
@@ -255,5 +257,6 @@ RT_REGISTER_TYPE(rt::ParticleSystem, "rt.ParticleSystem") {
     type.Field("m_sizeOverLifetime", &P::m_sizeOverLifetime);
     type.Field("m_colorOverLifetime", &P::m_colorOverLifetime);
     type.Field("m_shape", &P::m_shape);
+    type.Field("m_flip", &P::m_flip);
     type.Field("m_seed", &P::m_seed);
 }

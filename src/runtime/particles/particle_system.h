@@ -71,6 +71,8 @@ public:
     std::vector<float> m_sizeOverLifetime;
     std::vector<Color> m_colorOverLifetime;
     ParticleShape m_shape = ParticleShape::SoftDot;
+    // 0..1: how far a particle's width narrows as it turns, so flat pieces seem to flip.
+    float m_flip = 0;
     int m_seed = 0;  // 0: drawn from the shared source
 
     ParticleSystem() = default;

@@ -14,6 +14,7 @@
 #include "runtime/core/time.h"
 #include "runtime/template/templates.h"
 #include "support/harness.h"
+#include "support/log_capture.h"
 
 using Kestu::ObjectPoolManager;
 using Kestu::ParticleSystemPlayer;
@@ -210,4 +211,29 @@ TEST_F(StaggerTest, LimitsNeverReachPastTheTargets) {
         EXPECT_EQ(On(), c.on) << c.targets << " targets, limit " << c.limit;
         stagger->gameObject().SetActive(false);
     }
+}
+
+TEST(LevelCompleteBurst, TemplateLoadsCleanlyPlaysAndReturns) {
+    Harness h;
+    testing_support::LogCapture log;
+    rt::Templates::SetResourceRoot(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources");
+    rt::GameObject* tmpl = rt::Templates::Load("Effects/LevelCompleteBurst");
+    rt::Templates::SetResourceRoot({});
+    ASSERT_NE(tmpl, nullptr);
+    rt::GameObject::Create("Pool")->AddComponent<ObjectPoolManager>();
+    const rt::Color piece{0.36f, 0.55f, 0.94f, 1};
+    rt::GameObject* copy = ObjectPoolManager::InstantiateVfxWithColor(tmpl, {0, 0, 0}, piece);
+    ASSERT_NE(copy, nullptr);
+    auto* player = copy->GetComponent<ParticleSystemPlayer>();
+    ASSERT_EQ(player->Particles().size(), 3u);
+    h.Step(6);
+    for (auto& ps : player->Particles()) EXPECT_GT(ps->ParticleCount(), 0u) << ps->gameObject().Name();
+    // The glow takes the piece's colour; the confetti keeps its palette.
+    for (const auto& p : copy->transform().Find("Glow")->gameObject().GetComponent<rt::ParticleSystem>()->Particles())
+        EXPECT_EQ(p.color, piece);
+    EXPECT_NEAR(player->Duration() + 6 * Harness::FRAME, 2.4f, 1e-4f);
+    h.StepSeconds(2.45f);
+    EXPECT_FALSE(copy->ActiveSelf());
+    for (const auto& line : log.Lines()) EXPECT_NE(line.channel, rt::LogChannel::Warning) << line.text;
+    for (const auto& line : log.Lines()) EXPECT_NE(line.channel, rt::LogChannel::Error) << line.text;
 }
