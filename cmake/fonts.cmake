@@ -15,14 +15,17 @@ endif()
 
 set(COMBYX_FONT_DIR ${PROJECT_BINARY_DIR}/generated/Resources/Fonts)
 find_program(PYFTSUBSET pyftsubset)
-file(GLOB_RECURSE combyx_text_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*/Tables/*)
+# Every table under the assets (the text table sits deep in the resource root).
+file(GLOB_RECURSE combyx_text_tables CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*.json)
+list(FILTER combyx_text_tables INCLUDE REGEX "/Tables/[^/]+$")
 set(combyx_char_inputs ${PROJECT_SOURCE_DIR}/assets/fonts/extra_chars.txt ${combyx_text_tables})
 set(combyx_chars ${PROJECT_BINARY_DIR}/generated/font_chars.txt)
 add_custom_command(OUTPUT ${combyx_chars}
   COMMAND ${CMAKE_COMMAND} "-DINPUTS=${combyx_char_inputs}" -DOUTPUT=${combyx_chars}
           -P ${PROJECT_SOURCE_DIR}/cmake/fonts.cmake
   DEPENDS ${combyx_char_inputs} ${PROJECT_SOURCE_DIR}/cmake/fonts.cmake
-  COMMENT "Collecting the characters the game's text uses")
+  COMMENT "Collecting the characters the game's text uses"
+  VERBATIM)
 
 set(combyx_font_outputs "")
 foreach(entry "comfortaa;Comfortaa-Bold" "comfortaa;Comfortaa-Regular" "nanum;NanumSquareRoundB" "nanum;NanumSquareRoundR")

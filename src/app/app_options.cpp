@@ -14,6 +14,12 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--data-dir", o.dataDir, "Folder for settings and the player's record (default: the user's data folder)");
     cli.add_option("--lang", o.lang, "Display language, e.g. en, ko, de (default: the system's)");
     cli.add_option("--country", o.country, "Country code for the consent rules, e.g. KR, DE (default: the system's)");
+    cli.add_flag("--sandbox", o.sandbox, "A play board alone: drag pieces; H hint, R reset, N next level");
+    cli.add_option("--level", o.level, "Sandbox: the level to show");
+    cli.add_option("--screenshot", o.screenshot, "Headless sandbox: write a PNG of the settled board");
+    cli.add_option("--place", o.place, "Headless sandbox: put this many pieces on their places first");
+    cli.add_flag("--hint", o.hint, "Headless sandbox: show a hint first");
+    cli.add_flag("--hold", o.hold, "Headless sandbox: hold a piece over the board in the picture");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -12,6 +12,13 @@ struct AppOptions {
     std::string dataDir;
     std::string lang;
     std::string country;
+    // The board sandbox: one play board with a level, played by hand.
+    bool sandbox = false;
+    int level = 1;
+    int place = 0;           // headless sandbox: pieces to put on their places first
+    bool hint = false;       // headless sandbox: show a hint first
+    bool hold = false;       // headless sandbox: hold a piece over the board
+    std::string screenshot;  // headless: write the frame here once the board has settled
 };
 
 // Parses argv; exits the process for --help or a usage error, as command-line programs do.

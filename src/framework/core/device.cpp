@@ -1,0 +1,149 @@
+#include "framework/core/device.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "framework/core/log.h"
+
+extern char** environ;
+
+#ifndef COMBYX_VERSION
+#define COMBYX_VERSION "1.0.0"
+#endif
+
+namespace Kestu::Sys {
+namespace {
+struct State {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::optional<std::string> language;
+    std::optional<std::string> country;
+    std::optional<bool> reachable;
+    std::function<void(std::string_view)> opener;
+    bool hapticsActive = false;
+    int32_t hapticsPlayed = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+// The locale the user reads messages in, as the C library picks it.
+std::string EnvironmentLocale() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        const std::string_view s = v ? v : "";
+        if (!s.empty() && s != "C" && s.substr(0, 2) != "C." && s != "POSIX") return std::string(s);
+    }
+    return {};
+}
+
+// "de_DE.UTF-8" -> "DE"; "ko-KR" -> "KR"; "en" -> "".
+std::string CountryOf(std::string_view locale) {
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    const size_t sep = locale.find_first_of("_-");
+    if (sep == std::string_view::npos) return {};
+    std::string_view rest = locale.substr(sep + 1);
+    rest = rest.substr(0, rest.find_first_of(".@_-"));
+    // A script subtag ("zh-Hant-TW") is four letters; a region two letters or three digits.
+    if (rest.size() == 4) return CountryOf(locale.substr(sep + 1));
+    return std::string(rest);
+}
+
+void SpawnBrowser(std::string_view url) {
+    std::string arg(url);
+    char program[] = "xdg-open";
+    char* argv[] = {program, arg.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("No browser could be started for " + arg);
+        return;
+    }
+    // xdg-open hands the address on and returns at once.
+    int status = 0;
+    waitpid(pid, &status, 0);
+}
+
+bool AnyInterfaceUp() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+        up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+    freeifaddrs(list);
+    return up;
+}
+}  // namespace
+
+RuntimePlatform Device::Platform() { return S().platform; }
+
+SystemLanguage Device::Language() {
+    if (S().language) return SystemLanguageFromLocale(*S().language);
+    const std::string env = EnvironmentLocale();
+    return env.empty() ? SystemLanguage::English : SystemLanguageFromLocale(env);
+}
+
+std::string Device::CountryCode() {
+    if (S().country) return *S().country;
+    return CountryOf(EnvironmentLocale());
+}
+
+bool Device::InternetReachable() { return S().reachable ? *S().reachable : AnyInterfaceUp(); }
+
+std::string_view Device::Version() { return COMBYX_VERSION; }
+std::string_view Device::ProductName() { return "Combyx"; }
+std::string_view Device::Identifier() { return "com.kestu.combyx"; }
+
+void Device::OpenURL(std::string_view url) {
+    if (url.empty()) return;
+    if (S().opener) S().opener(url);
+    else SpawnBrowser(url);
+}
+
+void Device::ActivateHaptics() { S().hapticsActive = true; }
+void Device::ReleaseHaptics() { S().hapticsActive = false; }
+bool Device::HapticsActive() { return S().hapticsActive; }
+void Device::PlayHaptic(HapticTypes) { ++S().hapticsPlayed; }
+int32_t Device::HapticsPlayed() { return S().hapticsPlayed; }
+
+void Device::SetPlatform(RuntimePlatform platform) { S().platform = platform; }
+void Device::SetLanguageOverride(std::optional<std::string> locale) { S().language = std::move(locale); }
+void Device::SetCountryOverride(std::optional<std::string> country) { S().country = std::move(country); }
+void Device::SetReachableOverride(std::optional<bool> reachable) { S().reachable = reachable; }
+void Device::SetUrlOpener(std::function<void(std::string_view)> opener) { S().opener = std::move(opener); }
+void Device::ResetOverrides() { S() = State{}; }
+
+std::string Device::CultureName() {
+    std::string name;
+    const SystemLanguage language = Language();
+    if (S().language) {
+        name = *S().language;
+    } else {
+        name = EnvironmentLocale();
+    }
+    name = name.substr(0, name.find_first_of("_-.@"));
+    if (name.size() != 2 && name.size() != 3) name = language == SystemLanguage::Unknown ? "en" : "";
+    if (name.empty()) {
+        // A language given by name on the command line ("korean").
+        switch (language) {
+            case SystemLanguage::Korean: name = "ko"; break;
+            case SystemLanguage::German: name = "de"; break;
+            case SystemLanguage::French: name = "fr"; break;
+            case SystemLanguage::Spanish: name = "es"; break;
+            case SystemLanguage::Italian: name = "it"; break;
+            case SystemLanguage::Russian: name = "ru"; break;
+            case SystemLanguage::Portuguese: name = "pt"; break;
+            default: name = "en"; break;
+        }
+    }
+    for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    std::string country = CountryCode();
+    for (char& c : country) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    if (country.size() == 2) name += "-" + country;
+    return name;
+}
+
+}  // namespace Kestu::Sys

@@ -1,0 +1,183 @@
+#include "game/board/board.h"
+
+#include <cmath>
+#include <limits>
+
+#include "framework/core/log.h"
+#include "framework/fx/object_pool_manager.h"
+#include "game/board/board_feedback.h"
+#include "game/board/board_palette.h"
+#include "game/board/hex_grid.h"
+#include "game/board/piece.h"
+#include "game/board/piece_element.h"
+#include "game/board/tile.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/resources.h"
+#include "runtime/tween/tweens.h"
+
+namespace Combyx {
+
+using Kestu::Log;
+using Kestu::ObjectPoolManager;
+
+void Board::Awake() {}
+
+void Board::OnEnable() { s_instance = this; }
+
+void Board::OnDestroy() {
+    // Any board going away clears the instance, as the scene expects.
+    s_instance = nullptr;
+}
+
+void Board::ReturnToPool(rt::GameObject* object) {
+    // Tiles and pieces kill their own tweens as the pool takes them back; guides have none.
+    if (object) ObjectPoolManager::DestroyWithPool(object);
+}
+
+void Board::Prepare() { Clear(); }
+
+void Board::Clear() {
+    Log::Trace("Clear board.");
+    DestroyTiles();
+    DestroyPieces();
+    m_slots.clear();
+}
+
+void Board::DestroyTiles() {
+    Log::Trace("Destroy tiles.");
+    for (Tile* t : m_tileList) ReturnToPool(&t->gameObject());
+    m_tileList.clear();
+}
+
+void Board::DestroyPieces() {
+    Log::Trace("Destroy pieces.");
+    for (Piece* p : m_pieces) {
+        p->Release();
+        ReturnToPool(&p->gameObject());
+    }
+    m_pieces.clear();
+}
+
+void Board::OnBeginDrag(Piece* piece) {
+    Log::Trace("Begin drag.");
+    if (m_dragRegion && piece) piece->transform().SetParent(m_dragRegion, true);
+}
+
+std::string Board::GetStoneSprite(int32_t id) const {
+    if (id < 0 || static_cast<size_t>(id) >= m_stoneSprites.size()) return {};
+    return m_stoneSprites[static_cast<size_t>(id)];
+}
+
+glm::vec3 Board::GetLocalPosition(int32_t col, int32_t row) { return HexGrid::GetLocalPosition(col, row); }
+glm::vec3 Board::GetLocalPosition(glm::vec2 position) { return HexGrid::GetLocalPosition(position); }
+
+void Board::GetMatchPositions(const Piece& piece, glm::vec2 centerPosition, std::vector<glm::vec2>& results) const {
+    results.clear();
+    const Tile* center = piece.CenterTile();
+    const float ownCol = center ? center->SlotPosition().x : piece.m_center.x;
+    const auto d = static_cast<int64_t>(centerPosition.x - ownCol);
+    const bool targetOdd = (static_cast<int64_t>(centerPosition.x) & 1) != 0;
+    const float s = targetOdd ? 1.0f : -1.0f;
+    results.reserve(piece.m_tilePositions.size());
+    for (const glm::vec2& o : piece.m_tilePositions) {
+        glm::vec2 p = o;
+        if ((d & 1) != 0 && (static_cast<int64_t>(o.x) & 1) != 0) p.y += s;
+        results.push_back(p + centerPosition);
+    }
+}
+
+std::vector<glm::vec2> Board::GetMatchPositions(const Piece& piece, glm::vec2 centerPosition) const {
+    std::vector<glm::vec2> results;
+    GetMatchPositions(piece, centerPosition, results);
+    return results;
+}
+
+bool Board::ComparePositions(const std::vector<glm::vec2>& list1, const std::vector<glm::vec2>& list2) {
+    return list1 == list2;
+}
+
+bool Board::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
+    piece->m_matches.clear();
+    const Tile* center = piece->CenterTile();
+    if (!center) return false;
+    const glm::vec3 from = center->Position();
+    float best = std::numeric_limits<float>::max();
+    Tile* nearest = nullptr;
+    for (const auto& [pos, tile] : tiles) {
+        if (tile->IsCovered()) continue;
+        const float d = glm::distance(from, tile->Position());
+        if (d < best) {
+            best = d;
+            nearest = tile;
+        }
+    }
+    if (!nearest || !(best < MATCH_DISTANCE)) return false;
+    GetMatchPositions(*piece, nearest->SlotPosition(), m_scratch);
+    for (const glm::vec2& p : m_scratch) {
+        Tile* t = tiles.Find(p);
+        if (!t || t->IsCovered()) return false;
+        piece->m_matches.push_back(t);
+    }
+    return true;
+}
+
+Tile* Board::CreateTile(rt::Transform* parent, Tile* tileTemplate, float scale) {
+    Tile* tile = ObjectPoolManager::InstantiateWithPool<Tile>(tileTemplate);
+    if (!tile) return nullptr;
+    tile->Initialize(this);
+    tile->transform().SetParent(parent, false);
+    tile->transform().SetLocalScale(glm::vec3(scale));
+    m_tileList.push_back(tile);
+    return tile;
+}
+
+Piece* Board::CreatePiece(rt::Transform* parent, const PieceElement& element) {
+    Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
+    if (!piece) return nullptr;
+    piece->Initialize(this, parent, element);
+    const glm::vec3 origin = GetLocalPosition(piece->m_center);
+    for (const glm::vec2& p : piece->m_defaultPositions) {
+        Tile* tile = CreateTile(&piece->transform(), m_tileNormal, 1.0f);
+        if (!tile) continue;
+        tile->transform().SetLocalPosition(GetLocalPosition(p) - origin);
+        tile->SetSlotPosition(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+        tile->SetPiece(piece);
+        tile->SetBoardPosition(p);
+        piece->m_tileList.push_back(tile);
+    }
+    piece->UpdateColor();
+    piece->UpdatePiece();
+    m_pieces.push_back(piece);
+    return piece;
+}
+
+std::optional<LevelData> Board::LoadLevel(int32_t level) {
+    const std::string path = GetResourcePathName(level);
+    const std::optional<std::string> text = rt::Resources::LoadText(path);
+    std::optional<LevelData> data;
+    if (text && !text->empty()) data = LevelData::Parse(*text, path);
+    if (!data) {
+        BoardFeedback::ShowMessageBox("warning", "No data at the specified level.");
+        return std::nullopt;
+    }
+    return data;
+}
+
+LevelData::Limits Board::LoadLimits() const {
+    LevelData::Limits limits;
+    limits.pieceColours = BoardPalette::BlockColorCount();
+    return limits;
+}
+
+void Board::LoadImpl(std::optional<LevelData> levelData) {
+    if (!levelData) return;
+    m_levelData = std::move(levelData);
+    m_levelData->Initialize(LoadLimits());
+}
+
+void Board::Load(int32_t level) {
+    m_level = level;
+    LoadImpl(LoadLevel(level));
+}
+
+}  // namespace Combyx

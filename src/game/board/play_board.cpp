@@ -1,0 +1,416 @@
+#include "game/board/play_board.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "framework/core/log.h"
+#include "framework/fx/object_pool_manager.h"
+#include "game/board/board_feedback.h"
+#include "game/board/board_image.h"
+#include "game/board/board_palette.h"
+#include "game/board/opacity_group.h"
+#include "game/board/piece_element.h"
+#include "game/board/play_piece.h"
+#include "game/board/tile.h"
+#include "game/board/tile_comparer.h"
+#include "game/flow/event_defines.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/messenger.h"
+#include "runtime/core/random.h"
+#include "runtime/tween/tweens.h"
+
+namespace Combyx {
+
+using Kestu::ObjectPoolManager;
+
+void PlayBoard::Awake() {
+    Board::Awake();
+    m_hintCanvasGroup = m_hintPiecesAnchor ? m_hintPiecesAnchor->gameObject().GetComponent<OpacityGroup>() : nullptr;
+    if (m_hintCanvasGroup) m_hintCanvasGroup->m_alpha = 0.0f;
+}
+
+LevelData::Limits PlayBoard::LoadLimits() const {
+    LevelData::Limits limits = Board::LoadLimits();
+    limits.stoneTemplates = static_cast<int32_t>(m_stoneTemplates.size());
+    return limits;
+}
+
+void PlayBoard::Prepare() {
+    // A drop count or wave still pending from the last level must not land on the next one.
+    StopAllRoutines();
+    InactivateFinger();
+    Clear();
+    if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
+    m_isTutorialMode = false;
+    // Both point into pooled objects that the next level hands out again.
+    m_curPiece = nullptr;
+    m_hintPiece = nullptr;
+}
+
+void PlayBoard::Clear() {
+    ClearHints();
+    ClearDragGuides();
+    Board::Clear();
+}
+
+void PlayBoard::DestroyPieces() {
+    Board::DestroyPieces();
+    m_onBoardPieces.clear();
+    m_hintPieces.clear();
+}
+
+void PlayBoard::LoadImpl(std::optional<LevelData> levelData) {
+    if (!levelData) return;
+    Board::LoadImpl(std::move(levelData));
+    PrepareBackground(m_backgroundTilesAnchor, m_levelData->Grids);
+    LoadPieces(*m_levelData);
+}
+
+void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>& cells) {
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    rt::Random& random = rt::Random::Shared();
+    for (const Cell& cell : cells) {
+        if (cell.IsExtra()) continue;
+        const glm::vec3 p = GetLocalPosition(cell.col, cell.row);
+        Tile* tmpl = m_backgroundTemplate;
+        if (cell.IsStone()) {
+            if (cell.id < 0 || static_cast<size_t>(cell.id) >= m_stoneTemplates.size()) continue;
+            tmpl = m_stoneTemplates[static_cast<size_t>(cell.id)];
+        }
+        Tile* tile = CreateTile(parent, tmpl, 1.0f);
+        if (!tile) continue;
+        tile->transform().SetLocalPosition(p);
+        tile->SetSlotPosition(cell.col, cell.row);
+        tile->Alpha(0.0f);
+        tile->FadeTo(1.0f, 1.5f);
+        if (!cell.IsStone()) {
+            const float a = static_cast<float>(random.Range(-500, 500));
+            const float b = random.Range(-500.0f, 500.0f);
+            tile->transform().SetLocalPosition(p + glm::vec3(a, b, 0.0f));
+            rt::Tweens::LocalMove(tile->transform(), p, 1.0f).SetEase(rt::Ease::OutQuad);
+        }
+        tile->transform().SetLocalScale(glm::vec3(3.0f));
+        rt::Tweens::Scale(tile->transform(), 1.0f, 1.0f).SetEase(rt::Ease::OutBack);
+        if (cell.IsNormal()) m_slots.Add(cell.Position(), tile);
+        lo = glm::min(lo, glm::vec2(p));
+        hi = glm::max(hi, glm::vec2(p));
+    }
+    if (lo.x > hi.x) {
+        m_fieldSize = glm::vec2(0.0f);
+    } else {
+        m_fieldSize = {hi.x - lo.x + Tile::WIDTH + 2.0f * (lo.x - Tile::EDGE_SIZE),
+                       hi.y - lo.y + Tile::HEIGHT + 2.0f * (lo.y - 36.372f)};
+    }
+    if (m_fieldBackdrop) {
+        // A calm plate just around the cells, not the whole field with its margins.
+        const bool any = lo.x <= hi.x;
+        m_fieldBackdrop->gameObject().SetActive(any);
+        if (any) {
+            m_fieldBackdrop->transform().SetLocalPosition(glm::vec3((lo + hi) / 2.0f, 0.0f));
+            m_fieldBackdrop->m_size = hi - lo + glm::vec2(Tile::WIDTH, Tile::HEIGHT) + glm::vec2(2.0f * FIELD_PADDING);
+        }
+    }
+    // The field's pivot is its centre: the board sits centred on its anchor, whatever its size.
+    if (m_fieldAnchor) m_fieldAnchor->SetLocalPosition(glm::vec3(-m_fieldSize / 2.0f, 0.0f));
+    if (parent) rt::Tweens::PunchScale(*parent, glm::vec3(0.005f), 0.25f, 10, 1.0f).SetDelay(1.0f);
+}
+
+Piece* PlayBoard::RegisterPiece(rt::Transform* parent, const PieceElement& element) {
+    Piece* piece = CreatePiece(parent, element);
+    if (piece) m_onBoardPieces.push_back(piece);
+    return piece;
+}
+
+void PlayBoard::LoadPieces(LevelData& levelData) {
+    for (const PieceElement& element : levelData.Pieces) {
+        Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
+        if (!piece) continue;
+        piece->SetPivot(element.Pivot());
+        piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
+        piece->transform().SetLocalPosition(GetLocalPosition(element.Pivot()) * SCALED_TILE);
+        bool first = true;
+        for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
+            Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
+            if (!backdrop) continue;
+            backdrop->transform().SetLocalPosition(GetLocalPosition(q) * SCALED_TILE);
+            backdrop->SetSlotPosition(q);
+            if (first) {
+                piece->SetDeployAnchor(backdrop);
+                piece->SetDeployPosition(backdrop->Position());
+                first = false;
+            }
+        }
+    }
+    m_movingCount = m_maxBlock = static_cast<int32_t>(levelData.Pieces.size());
+}
+
+bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
+    const bool matched = Board::CheckMatchImpl(tiles, piece);
+    ClearDragGuides();
+    if (matched) ActiveDragGuides(piece->m_matches);
+    return matched;
+}
+
+void PlayBoard::ActiveDragGuides(const std::vector<Tile*>& tiles) {
+    for (Tile* t : tiles) {
+        rt::GameObject* guide = ObjectPoolManager::InstantiateWithPool(m_dragGuideTemplate);
+        if (!guide) continue;
+        guide->transform().SetParent(m_guideLayerAnchor, false);
+        guide->transform().SetLocalScale(glm::vec3(1.0f));
+        guide->transform().SetPosition(t->Position());
+        m_guideList.push_back(guide);
+    }
+}
+
+void PlayBoard::ClearDragGuides() {
+    for (rt::GameObject* g : m_guideList) ReturnToPool(g);
+    m_guideList.clear();
+}
+
+void PlayBoard::OnBeginDrag(Piece* piece) {
+    Board::OnBeginDrag(piece);
+    InactivateFinger();
+}
+
+void PlayBoard::OnMoveToBoard(Piece* piece) {
+    if (m_pieceOnBoardAnchor) piece->transform().SetParent(m_pieceOnBoardAnchor, true);
+    StartRoutine(DropRoutine(piece));
+    if (!m_isTutorialMode) return;
+    if (piece == m_curPiece) {
+        m_curPiece = nullptr;
+        m_hintPiece = nullptr;
+        InactivateFinger();
+        ShowHint();
+    } else if (m_curPiece) {
+        ActivateFinger();
+    }
+}
+
+rt::Routine PlayBoard::DropRoutine(Piece* piece) {
+    rt::Tweens::PunchScale(piece->transform(), glm::vec3(0.02f), 0.3f, 10, 1.0f);
+    BoardFeedback::PlayUISound("drop");
+    BoardFeedback::TriggerHaptics(BoardFeedback::Haptic::LightImpact);
+    co_await rt::Seconds{0.1f};
+    m_movingCount -= 1;
+    rt::Messenger::Broadcast<int32_t>(EventDefines::UPDATE_DROP_COUNT, m_movingCount, rt::Messenger::Mode::Optional);
+}
+
+void PlayBoard::OnMoveToBottom(Piece* piece) {
+    if (m_pieceBottomAnchor) piece->transform().SetParent(m_pieceBottomAnchor, true);
+    if (m_isTutorialMode && m_curPiece) ActivateFinger();
+}
+
+void PlayBoard::ClearCovers(Piece* piece) {
+    for (const glm::vec2& p : piece->m_positionOnBoard)
+        if (Tile* t = m_slots.Find(p)) t->SetIsCovered(false);
+}
+
+void PlayBoard::CheckGameComplete() {
+    bool complete = true;
+    for (const auto& [pos, tile] : m_slots)
+        if (!tile->IsCovered()) {
+            complete = false;
+            break;
+        }
+    ClearDragGuides();
+    if (!complete) return;
+    ClearHints();
+    if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
+    rt::Messenger::Broadcast(EventDefines::COMPLETE_LEVEL);
+}
+
+void PlayBoard::Reset() {
+    BoardFeedback::PlayUISound("restore");
+    for (Piece* p : m_onBoardPieces)
+        if (auto* play = dynamic_cast<PlayPiece*>(p)) play->Restore();
+}
+
+std::vector<Tile*> PlayBoard::GetTileOnBoard() const {
+    std::vector<Tile*> out;
+    for (const Piece* p : m_onBoardPieces)
+        if (p->m_status == Piece::Status::OnBoard) out.insert(out.end(), p->m_tileList.begin(), p->m_tileList.end());
+    return out;
+}
+
+void PlayBoard::ClearBoard() {
+    BoardFeedback::PlayUISound("clear");
+    std::vector<Tile*> tiles = GetTileOnBoard();
+    std::stable_sort(tiles.begin(), tiles.end(),
+                     [](const Tile* a, const Tile* b) { return TileComparer::Compare(*a, *b) > 0; });
+    StartRoutine(WaveRoutine(std::move(tiles)));
+    m_hintPieces.clear();
+}
+
+rt::Routine PlayBoard::WaveRoutine(std::vector<Tile*> tiles) {
+    const glm::vec4 main = BoardPalette::ThemeMainColor();
+    for (Tile* tile : tiles) {
+        rt::Tweens::To<glm::vec4>(
+            &tile->gameObject(), [tile] { return tile->Color(); }, [tile](const glm::vec4& c) { tile->SetColor(c); },
+            main, 1.0f);
+        rt::Tweens::PunchScale(tile->transform(), glm::vec3(0.075f), 1.0f, 10, 1.0f);
+        co_await rt::Seconds{0.01f};
+    }
+}
+
+// ---- Hints -------------------------------------------------------------------------------
+
+std::vector<Piece*> PlayBoard::FindPiecesWithSample(Piece* sample) const {
+    std::vector<Piece*> group{sample};
+    for (Piece* q : m_onBoardPieces) {
+        if (q == sample) continue;
+        if (ComparePositions(GetMatchPositions(*q, sample->m_center), sample->m_defaultPositions)) group.push_back(q);
+    }
+    return group;
+}
+
+bool PlayBoard::IsPlaceTaken(glm::vec2 place, const std::vector<Piece*>& group) const {
+    for (const Piece* p : group)
+        if (p->m_status == Piece::Status::OnBoard && !p->m_positionOnBoard.empty() && p->m_positionOnBoard.front() == place)
+            return true;
+    return false;
+}
+
+bool PlayBoard::IsCorrectlyPlaced(Piece* piece) const {
+    if (piece->m_status != Piece::Status::OnBoard || piece->m_positionOnBoard.empty()) return false;
+    for (const Piece* s : FindPiecesWithSample(piece))
+        if (piece->m_positionOnBoard.front() == s->m_center) return true;
+    return false;
+}
+
+bool PlayBoard::IsHinted(const Piece* piece) const {
+    for (const Piece* g : m_hintPieces)
+        if (g->Id() == piece->Id()) return true;
+    return false;
+}
+
+bool PlayBoard::ShowHint(Piece* piece) {
+    const std::vector<Piece*> group = FindPiecesWithSample(piece);
+    for (Piece* s : group) {
+        if (s->IsExtra() || IsPlaceTaken(s->m_center, group)) continue;
+        Piece* ghost = CreateHintPiece(m_hintPiecesAnchor, s->m_defaultPositions, piece->Id());
+        if (!ghost) return false;
+        ghost->Alpha(0.0f);
+        ghost->FadeTo(1.0f, 0.5f);
+        ghost->transform().SetLocalScale(glm::vec3(1.0f));
+        ghost->transform().SetLocalPosition(GetLocalPosition(s->m_center));
+        if (m_guideFinger) {
+            m_curPiece = piece;
+            m_hintPiece = ghost;
+            ActivateFinger();
+        }
+        ghost->transform().SetLocalScale(glm::vec3(3.0f));
+        rt::Tweens::Scale(ghost->transform(), 1.0f, 0.5f).SetEase(rt::Ease::OutBack);
+        m_hintPieces.push_back(ghost);
+        SetHintLayerActive(true);
+        BoardFeedback::PlayUISound("hint");
+        return true;
+    }
+    return false;
+}
+
+bool PlayBoard::ShowHint() {
+    // Misplaced pieces first. When none of them can be shown, the tray still gets its turn.
+    for (Piece* p : m_onBoardPieces) {
+        if (p->IsExtra() || p->m_status != Piece::Status::OnBoard || IsHinted(p) || IsCorrectlyPlaced(p)) continue;
+        if (ShowHint(p)) return true;
+    }
+    for (Piece* p : m_onBoardPieces) {
+        if (p->IsExtra() || p->m_status != Piece::Status::OnBottom || IsHinted(p)) continue;
+        if (ShowHint(p)) return true;
+    }
+    return false;
+}
+
+Piece* PlayBoard::CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id) {
+    Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
+    if (!piece) return nullptr;
+    piece->Initialize(this, id, parent, positions);
+    const glm::vec3 origin = positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front());
+    for (const glm::vec2& p : positions) {
+        Tile* tile = CreateTile(&piece->transform(), m_hitTile, 1.0f);
+        if (!tile) continue;
+        tile->transform().SetLocalPosition(GetLocalPosition(p) - origin);
+        tile->SetSlotPosition(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
+        tile->SetPiece(piece);
+        tile->SetBoardPosition(p);
+        piece->m_tileList.push_back(tile);
+    }
+    piece->UpdateColor();
+    piece->UpdatePiece();
+    m_pieces.push_back(piece);
+    return piece;
+}
+
+void PlayBoard::SetHintLayerActive(bool active) {
+    if (!m_hintCanvasGroup) return;
+    if (!active) {
+        m_hintTweener.Kill(false);
+        m_hintCanvasGroup->m_alpha = 0.0f;
+        return;
+    }
+    if (m_hintTweener.IsActive()) return;
+    OpacityGroup* group = m_hintCanvasGroup;
+    m_hintTweener = rt::Tweens::To<float>(
+        &group->gameObject(), [group] { return group->m_alpha; }, [group](float a) { group->m_alpha = a; }, 1.0f, 0.25f);
+    m_hintTweener.SetAutoKill(false);
+}
+
+void PlayBoard::ClearHints() {
+    SetHintLayerActive(false);
+    for (Piece* ghost : m_hintPieces) {
+        std::erase(m_pieces, ghost);
+        for (Tile* t : ghost->m_tileList) {
+            std::erase(m_tileList, t);
+            ReturnToPool(&t->gameObject());
+        }
+        ghost->Release();
+        ReturnToPool(&ghost->gameObject());
+    }
+    m_hintPieces.clear();
+}
+
+void PlayBoard::ActivateFinger() {
+    InactivateFinger();
+    if (!m_guideFinger || !m_curPiece || !m_hintPiece) return;
+    BoardImage* finger = m_guideFinger;
+    rt::GameObject& go = finger->gameObject();
+    go.SetActive(true);
+    Piece* from = m_curPiece;
+    Piece* to = m_hintPiece;
+    go.transform().SetPosition(from->CenterPosition());
+    finger->m_color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    const auto fade = [finger](float end, float duration) {
+        return rt::Tweens::To<float>(
+            &finger->gameObject(), [finger] { return finger->m_color.a; }, [finger](float a) { finger->m_color.a = a; },
+            end, duration);
+    };
+    rt::Sequence seq = rt::Tweens::NewSequence(&go);
+    // Every round starts again at the piece, wherever the last one ended.
+    seq.AppendCallback([finger, from] { finger->transform().SetPosition(from->CenterPosition()); });
+    seq.Append(fade(1.0f, 0.3f));
+    seq.AppendInterval(0.5f);
+    seq.Append(rt::Tweens::Move(go.transform(), to->CenterPosition(), 1.0f).SetEase(rt::Ease::OutQuad));
+    seq.Append(fade(0.0f, 0.3f));
+    seq.AppendInterval(0.5f);
+    seq.SetLoops(rt::Tween::ENDLESS, rt::LoopType::Restart);
+    m_fingerSequence = seq;
+}
+
+void PlayBoard::InactivateFinger() {
+    if (m_fingerSequence) {
+        m_fingerSequence->SetLoops(1);
+        m_fingerSequence->Kill(true);
+        m_fingerSequence.reset();
+    }
+    if (m_guideFinger) m_guideFinger->gameObject().SetActive(false);
+}
+
+void PlayBoard::SetTutorialMode(int32_t step) {
+    m_isTutorialMode = true;
+    if (m_tutorialGroup) m_tutorialGroup->SetActive(true);
+    if (m_guideFinger) m_guideFinger->gameObject().SetActive(false);
+    for (size_t i = 0; i < m_tutorialGuides.size(); ++i)
+        if (m_tutorialGuides[i]) m_tutorialGuides[i]->SetActive(static_cast<int32_t>(i) == step);
+}
+
+}  // namespace Combyx

@@ -1,0 +1,115 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "game/board/board.h"
+#include "runtime/core/routine.h"
+#include "runtime/tween/sequence.h"
+#include "runtime/tween/tween.h"
+
+namespace rt {
+class GameObject;
+}
+
+namespace Combyx {
+
+class BoardImage;
+class OpacityGroup;
+class PlayPiece;
+
+// The board a level is played on: the flying-in background, the tray, drag guides, landing and
+// drop counting, completion, reset, the completion wave, hints and tutorial guidance.
+class PlayBoard : public Board {
+public:
+    // Scene content.
+    rt::Transform* m_hintPiecesAnchor = nullptr;
+    rt::Transform* m_paletteAnchor = nullptr;
+    std::vector<Tile*> m_stoneTemplates;
+    Tile* m_backgroundTemplate = nullptr;
+    Tile* m_outlineTemplate = nullptr;
+    Tile* m_trayBackdropTemplate = nullptr;
+    rt::GameObject* m_tutorialGroup = nullptr;
+    std::vector<rt::GameObject*> m_tutorialGuides;
+    BoardImage* m_guideFinger = nullptr;
+    rt::Transform* m_guideLayerAnchor = nullptr;
+    rt::GameObject* m_dragGuideTemplate = nullptr;
+    // Optional plate drawn behind the cells, sized to them at every load (under the background
+    // anchor's parent, so it does not fly in).
+    BoardImage* m_fieldBackdrop = nullptr;
+    static constexpr float FIELD_PADDING = 22.0f;
+
+    int32_t MaxBlock() const { return m_maxBlock; }
+    void SetMaxBlock(int32_t n) { m_maxBlock = n; }
+    bool IsTutorialMode() const { return m_isTutorialMode; }
+    void SetIsTutorialMode(bool on) { m_isTutorialMode = on; }
+    int32_t MovingCount() const { return m_movingCount; }
+    const std::vector<Piece*>& OnBoardPieces() const { return m_onBoardPieces; }
+    const std::vector<Piece*>& HintPieces() const { return m_hintPieces; }
+    const std::vector<rt::GameObject*>& GuideList() const { return m_guideList; }
+    Piece* CurPiece() const { return m_curPiece; }
+    Piece* HintPiece() const { return m_hintPiece; }
+    bool IsFingerRunning() const { return m_fingerSequence.has_value(); }
+
+    void Prepare() override;
+    void Clear() override;
+    void DestroyPieces() override;
+    void Reset() override;
+    bool CheckMatchImpl(const SlotMap& tiles, Piece* piece) override;
+    bool CheckMatch(Piece* piece) override { return CheckMatchImpl(m_slots, piece); }
+    void OnBeginDrag(Piece* piece) override;
+    void OnMoveToBoard(Piece* piece) override;
+    void LoadPieces(LevelData& levelData) override;
+    void LoadImpl(std::optional<LevelData> levelData) override;
+
+    Piece* RegisterPiece(rt::Transform* parent, const PieceElement& element);
+    void PrepareBackground(rt::Transform* parent, const std::vector<Cell>& cells);
+    void ActiveDragGuides(const std::vector<Tile*>& tiles);
+    void ClearDragGuides();
+    void OnMoveToBottom(Piece* piece);
+    void ClearCovers(Piece* piece);
+    void CheckGameComplete();
+    std::vector<Tile*> GetTileOnBoard() const;
+    void ClearBoard();
+
+    // Hints and tutorial guidance.
+    bool ShowHint();
+    bool ShowHint(Piece* piece);
+    std::vector<Piece*> FindPiecesWithSample(Piece* sample) const;
+    Piece* CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id);
+    void ClearHints();
+    void ActivateFinger();
+    void InactivateFinger();
+    void SetTutorialMode(int32_t step);
+
+    // Terms of the hint search.
+    bool IsPlaceTaken(glm::vec2 place, const std::vector<Piece*>& group) const;
+    bool IsCorrectlyPlaced(Piece* piece) const;
+    bool IsHinted(const Piece* piece) const;
+
+protected:
+    void Awake() override;
+    LevelData::Limits LoadLimits() const override;
+
+private:
+    rt::Routine DropRoutine(Piece* piece);
+    rt::Routine WaveRoutine(std::vector<Tile*> tiles);
+    void SetHintLayerActive(bool active);
+
+    OpacityGroup* m_hintCanvasGroup = nullptr;
+    // Stands in for the hint layer's alpha tweener: a running fade-in of the layer.
+    rt::Tween m_hintTweener;
+    std::vector<Piece*> m_onBoardPieces;
+    int32_t m_movingCount = 0;
+    int32_t m_maxBlock = 0;
+    bool m_isTutorialMode = false;
+    std::vector<rt::GameObject*> m_guideList;
+    std::vector<Piece*> m_hintPieces;
+    std::optional<rt::Sequence> m_fingerSequence;
+    Piece* m_curPiece = nullptr;
+    Piece* m_hintPiece = nullptr;
+};
+
+}  // namespace Combyx

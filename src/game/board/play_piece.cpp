@@ -1,0 +1,84 @@
+#include "game/board/play_piece.h"
+
+#include "framework/core/log.h"
+#include "game/board/play_board.h"
+#include "game/board/tile.h"
+#include "runtime/core/game_object.h"
+#include "runtime/tween/tweens.h"
+
+namespace Combyx {
+
+void PlayPiece::Initialize(Board* board, rt::Transform* anchor, const PieceElement& element) {
+    Piece::Initialize(board, anchor, element);
+    m_playBoard = dynamic_cast<PlayBoard*>(board);
+}
+
+void PlayPiece::UpdatePiece() {
+    for (Tile* t : m_tileList) t->ExtendGuide(m_status == Status::OnBottom);
+}
+
+void PlayPiece::OnPointerDown(const BoardPointerEvent& event) {
+    if (m_status != Status::OnBoard && m_status != Status::OnBottom) return;
+    if (m_status == Status::OnBoard && m_playBoard) m_playBoard->ClearCovers(this);
+    m_movingOffset = glm::vec3(0.0f, LIFT, 0.0f);
+    // A landing punch may still run; the lift must start from a clean scale.
+    rt::Tweens::KillAll(&gameObject(), false);
+    rt::Tweens::Scale(transform(), 1.0f, LIFT_TIME);
+    m_liftMove = rt::Tweens::Move(transform(), transform().Position() + m_movingOffset, LIFT_TIME);
+    m_positionOnBoard.clear();
+    UpdatePiece();
+    Piece::OnPointerDown(event);
+}
+
+void PlayPiece::OnDrag(const BoardPointerEvent& event) {
+    if (m_status != Status::Dragging) return;
+    // The finger owns the position from the first movement on; a lift still running would pull
+    // the piece back for a frame.
+    m_liftMove.Kill(false);
+    transform().SetPosition(m_dragBeginPosition + m_movingOffset + (event.worldPosition - m_touchBeginPosition));
+    if (m_board) m_board->CheckMatch(this);
+}
+
+void PlayPiece::OnCompleteMoveToBoard() {
+    Kestu::Log::Trace("OnCompleteMoveToBoard()");
+    m_status = Status::OnBoard;
+    for (Tile* t : m_matches) {
+        t->SetIsCovered(true);
+        m_positionOnBoard.push_back(t->SlotPosition());
+    }
+    UpdateTileBoardPosition();
+    if (m_playBoard) m_playBoard->CheckGameComplete();
+    UpdatePiece();
+    if (m_board) m_board->OnMoveToBoard(this);
+}
+
+void PlayPiece::OnCompleteMoveToBottom() {
+    m_status = Status::OnBottom;
+    if (m_playBoard) m_playBoard->OnMoveToBottom(this);
+    UpdatePiece();
+    FadeTo(1.0f, 0.0f);
+}
+
+void PlayPiece::Restore() {
+    if (m_status != Status::OnBoard) return;
+    if (m_board) m_board->OnBeginDrag(this);
+    if (m_playBoard) m_playBoard->ClearCovers(this);
+    const glm::vec3 target = m_deployAnchor ? m_deployAnchor->Position() : m_deployPosition;
+    const float duration = MoveTo(target, SPEED_RESTORE, [this] { OnCompleteMoveToBottom(); });
+    rt::Tweens::Scale(transform(), SCALED_TILE, duration);
+    m_status = Status::OnTween;
+}
+
+void PlayPiece::OnInactiveResuable() {
+    Piece::OnInactiveResuable();
+    m_playBoard = nullptr;
+    m_movingOffset = glm::vec3(0.0f);
+    m_liftMove = {};
+}
+
+void PlayPiece::UpdateTileBoardPosition() {
+    for (size_t i = 0; i < m_tileList.size() && i < m_positionOnBoard.size(); ++i)
+        m_tileList[i]->SetBoardPosition(m_positionOnBoard[i]);
+}
+
+}  // namespace Combyx

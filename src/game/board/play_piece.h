@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "game/board/piece.h"
+#include "runtime/tween/tween.h"
+
+namespace Combyx {
+
+class PlayBoard;
+
+// The piece of the play board: lifted above the finger while dragged, covering and uncovering
+// board slots, restorable to the tray.
+class PlayPiece : public Piece {
+public:
+    // World units the piece floats above the finger while dragged.
+    static constexpr float LIFT = 1.5f;
+    static constexpr float LIFT_TIME = 0.06f;
+    static constexpr float SPEED_TO_BOARD = 10.0f;
+    static constexpr float SPEED_CANCEL = 15.0f;
+    static constexpr float SPEED_RESTORE = 20.0f;
+
+    std::unique_ptr<rt::Component> Clone() const override { return std::make_unique<PlayPiece>(); }
+    std::string TypeName() const override { return "Combyx.PlayPiece"; }
+
+    void Initialize(Board* board, rt::Transform* anchor, const PieceElement& element) override;
+    using Piece::Initialize;
+    void UpdatePiece() override;
+    void OnDrag(const BoardPointerEvent& event) override;
+    void OnCompleteMoveToBoard() override;
+    void OnCompleteMoveToBottom() override;
+    void OnPointerDown(const BoardPointerEvent& event) override;
+    void OnPointerUp(const BoardPointerEvent& event) { OnEndDrag(event); }
+
+    void OnInactiveResuable() override;
+
+    void Restore();
+    void UpdateTileBoardPosition();
+
+    glm::vec3 m_movingOffset{0.0f};
+
+private:
+    PlayBoard* m_playBoard = nullptr;
+    rt::Tween m_liftMove;
+};
+
+}  // namespace Combyx

@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "game/board/board_image.h"
+#include "game/board/board_palette.h"
+#include "game/board/level_data.h"
+#include "play_board_fixture.h"
+#include "runtime/core/paths.h"
+#include "runtime/core/resources.h"
+
+using board_testing::PlayBoardFixture;
+using board_testing::SMALL_LEVEL;
+using Combyx::Piece;
+using Status = Combyx::Piece::Status;
+
+namespace {
+std::vector<std::string> Sounds(std::initializer_list<const char*> s) { return {s.begin(), s.end()}; }
+}  // namespace
+
+TEST_F(PlayBoardFixture, LoadBuildsSlotsStonesAndTheTray) {
+    Load(SMALL_LEVEL);
+    EXPECT_EQ(board->MaxBlock(), 3) << "the extra piece counts";
+    EXPECT_EQ(board->MovingCount(), 3);
+    EXPECT_EQ(board->Slots().size(), 4u) << "Normal cells only: no stone, no extra";
+    EXPECT_FALSE(board->Slots().Contains({2, 2}));
+    for (Piece* p : board->OnBoardPieces()) {
+        EXPECT_EQ(p->m_status, Status::OnBottom);
+        EXPECT_FLOAT_EQ(p->transform().LocalScale().x, Combyx::Board::SCALED_TILE);
+        ASSERT_NE(p->DeployAnchor(), nullptr);
+        EXPECT_EQ(p->DeployAnchor()->SlotPosition(), p->Pivot());
+        EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-5f) << "rests on its backdrop";
+    }
+    EXPECT_TRUE(PieceById(2)->IsExtra());
+}
+
+TEST_F(PlayBoardFixture, AColumnZeroLevelHasAFieldOneTileWide) {
+    Load(R"({"cellData": ["0,1,0,0", "0,1,0,1", "1,1,0,2"], "pivotData": ["0,1,1", "1,5,1"]})");
+    EXPECT_FLOAT_EQ(board->FieldSize().x, 84.0f);
+}
+
+TEST_F(PlayBoardFixture, ADropCoversSlotsAndCountsOneTenthOfASecondLater) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    PlaceAt(p, {1, 1}, false);
+    EXPECT_EQ(p->m_status, Status::OnTween);
+    for (int i = 0; i < 60 && p->m_status != Status::OnBoard; ++i) h.Step(1);
+    ASSERT_EQ(p->m_status, Status::OnBoard);
+    EXPECT_TRUE(board->Slots().Find({1, 1})->IsCovered());
+    EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
+    EXPECT_EQ(p->m_positionOnBoard, (std::vector<glm::vec2>{{1, 1}, {1, 2}}));
+    EXPECT_NEAR(p->transform().LocalScale().x, 1.0f, 1e-4f) << "a drop in the frame of the touch lands at full size";
+    EXPECT_TRUE(events.empty()) << "the count waits 0.1 s";
+    EXPECT_EQ(sounds, Sounds({"drop"}));
+    EXPECT_EQ(haptics, 1);
+    h.StepSeconds(0.15f);
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2"}));
+    EXPECT_TRUE(board->GuideList().empty());
+}
+
+TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    Combyx::BoardPointer pointer(*board);
+    const glm::vec3 start = p->CenterTile()->Position();
+    pointer.Down(start);
+    pointer.Move(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
+    EXPECT_EQ(board->GuideList().size(), 2u);
+    pointer.Move(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
+    EXPECT_TRUE(board->GuideList().empty());
+    pointer.Up(start);
+}
+
+TEST_F(PlayBoardFixture, FailedDropsFlyBackWithCancel) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(1);
+    const glm::vec3 home = p->DeployPosition();
+    struct Case {
+        const char* what;
+        glm::vec3 target;
+    } cases[] = {
+        {"released without moving", p->CenterTile()->Position() + glm::vec3(0, Combyx::PlayPiece::LIFT, 0)},
+        {"nearest free slot does not fit (the stone)", SlotWorld({1, 1})},
+        {"far from every slot", SlotWorld({3, 1}) + glm::vec3(2.0f, 0, 0)},
+    };
+    for (const auto& c : cases) {
+        sounds.clear();
+        Drag(p, c.target);
+        EXPECT_EQ(p->m_status, Status::OnBottom) << c.what;
+        EXPECT_EQ(sounds, Sounds({"cancel"})) << c.what;
+        EXPECT_NEAR(glm::distance(p->transform().Position(), home), 0.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(p->transform().LocalScale().x, Combyx::Board::SCALED_TILE, 1e-4f) << c.what;
+    }
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(board->MovingCount(), 3);
+}
+
+TEST_F(PlayBoardFixture, AFitFoundEarlierDoesNotCountWhenTheLastMoveFailed) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    Combyx::BoardPointer pointer(*board);
+    const glm::vec3 lift(0, Combyx::PlayPiece::LIFT, 0);
+    pointer.Down(p->CenterTile()->Position());
+    pointer.Move(SlotWorld({1, 1}) - lift);
+    pointer.Move(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
+    pointer.Up(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(p->m_status, Status::OnBottom);
+    EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
+}
+
+TEST_F(PlayBoardFixture, PickingUpAPlacedPieceUncoversAtOnceAndARedropCountsAgain) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    PlaceAt(p, {1, 1});
+    Combyx::BoardPointer pointer(*board);
+    pointer.Down(p->CenterTile()->Position());
+    EXPECT_EQ(p->m_status, Status::Dragging);
+    EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
+    EXPECT_FALSE(board->Slots().Find({1, 2})->IsCovered());
+    EXPECT_TRUE(p->m_positionOnBoard.empty());
+    const glm::vec3 back = SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0);
+    pointer.Move(back);
+    pointer.Up(back);
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(p->m_status, Status::OnBoard);
+    EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2", "DROP 1"}));
+}
+
+TEST_F(PlayBoardFixture, ReleasingAPlacedPieceWithoutMovingSendsItToTheTray) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    PlaceAt(p, {1, 1});
+    sounds.clear();
+    Drag(p, p->CenterTile()->Position() + glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
+    EXPECT_EQ(p->m_status, Status::OnBottom);
+    EXPECT_EQ(sounds, Sounds({"cancel"}));
+    EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
+}
+
+TEST_F(PlayBoardFixture, ResetReturnsOnlyPlacedPieces) {
+    Load(SMALL_LEVEL);
+    board->Reset();
+    EXPECT_EQ(sounds, Sounds({"restore"})) << "also with nothing placed";
+    for (Piece* p : board->OnBoardPieces()) EXPECT_EQ(p->m_status, Status::OnBottom);
+
+    Piece* p = PieceById(1);
+    PlaceAt(p, {2, 1});
+    sounds.clear();
+    board->Reset();
+    EXPECT_EQ(p->m_status, Status::OnTween);
+    EXPECT_FALSE(board->Slots().Find({2, 1})->IsCovered());
+    h.StepSeconds(0.8f);
+    EXPECT_EQ(p->m_status, Status::OnBottom);
+    EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-4f);
+    EXPECT_EQ(p->transform().Parent(), board->m_pieceBottomAnchor);
+    EXPECT_EQ(sounds, Sounds({"restore"}));
+}
+
+TEST_F(PlayBoardFixture, TheLastDropCompletesBeforeItIsCountedAndExtrasMayStay) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    PlaceAt(PieceById(1), {2, 1});
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2", "COMPLETE", "DROP 1"}));
+    EXPECT_EQ(PieceById(2)->m_status, Status::OnBottom);
+}
+
+TEST_F(PlayBoardFixture, AnExtraPieceCoversSlotsLikeAnyOther) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(2), {1, 1});
+    EXPECT_EQ(PieceById(2)->m_status, Status::OnBoard);
+    EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
+    PlaceAt(PieceById(1), {2, 1});
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2", "COMPLETE", "DROP 1"}));
+}
+
+TEST_F(PlayBoardFixture, QuickClickNeverLeavesThePieceLifted) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    Combyx::BoardPointer pointer(*board);
+    for (int i = 0; i < 3; ++i) {
+        pointer.Down(p->CenterTile()->Position());
+        pointer.Up(p->CenterTile()->Position());
+        h.Step(1);
+    }
+    h.StepSeconds(0.5f);
+    EXPECT_EQ(p->m_status, Status::OnBottom);
+    EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-4f);
+    EXPECT_NEAR(p->transform().LocalScale().x, Combyx::Board::SCALED_TILE, 1e-4f);
+}
+
+TEST_F(PlayBoardFixture, NothingFromTheLastLevelLandsOnTheNext) {
+    Load(SMALL_LEVEL);
+    // One piece lands, another is still in flight, when the level is prepared again.
+    PlaceAt(PieceById(1), {2, 1}, false);
+    Drag(PieceById(0), SlotWorld({1, 1}) + glm::vec3(0.0f, 0.38f, 0.0f), false);  // a flight of 38 ms
+    for (int i = 0; i < 60 && PieceById(1)->m_status != Status::OnBoard; ++i) h.Step(1);
+    ASSERT_EQ(PieceById(1)->m_status, Status::OnBoard);
+    ASSERT_NE(PieceById(0)->m_status, Status::OnBoard) << "the fixture wants one piece still flying";
+    board->Prepare();
+    board->LoadImpl(Combyx::LevelData::Parse(SMALL_LEVEL, "test"));
+    h.StepSeconds(2.0f);
+    EXPECT_TRUE(events.empty()) << "no count, no completion from the old level";
+    EXPECT_EQ(board->MovingCount(), 3);
+    for (const auto& [pos, tile] : board->Slots()) EXPECT_FALSE(tile->IsCovered());
+    for (Piece* p : board->OnBoardPieces()) {
+        EXPECT_EQ(p->m_status, Status::OnBottom);
+        EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-4f);
+    }
+}
+
+TEST_F(PlayBoardFixture, ReplayingALevelMakesNoNewObjects) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    board->ShowHint();
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    board->ShowHint();
+    const size_t objects = h.Engine().ObjectCount();
+    for (int i = 0; i < 3; ++i) {
+        Load(SMALL_LEVEL);
+        PlaceAt(PieceById(0), {1, 1});
+        board->ShowHint();
+    }
+    EXPECT_EQ(h.Engine().ObjectCount(), objects);
+}
+
+TEST_F(PlayBoardFixture, TheWaveRunsFromTheHighestCellsToTheOrigin) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    PlaceAt(PieceById(1), {2, 1});
+    sounds.clear();
+    const auto tiles = board->GetTileOnBoard();
+    ASSERT_EQ(tiles.size(), 4u);
+    board->ClearBoard();
+    EXPECT_EQ(sounds, Sounds({"clear"}));
+    h.StepSeconds(1.5f);
+    const glm::vec4 main = Combyx::BoardPalette::ThemeMainColor();
+    for (auto* t : tiles) EXPECT_NEAR(glm::distance(t->Color(), main), 0.0f, 1e-4f);
+}
+
+TEST_F(PlayBoardFixture, AWholeShippedLevelCompletesOnce) {
+    rt::Paths::SetResourceRoot(std::filesystem::path(COMBYX_SOURCE_DIR) / "assets/Brevin/Tarvo/Resources");
+    board->Prepare();
+    board->Load(1);
+    h.StepSeconds(1.6f);
+    ASSERT_FALSE(board->OnBoardPieces().empty());
+    for (Piece* p : board->OnBoardPieces())
+        if (!p->IsExtra()) PlaceAt(p, p->m_center);
+    int completes = 0;
+    for (const auto& e : events) completes += e == "COMPLETE";
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(events.back(), "DROP 0");
+}
+
+TEST_F(PlayBoardFixture, MissingOrBrokenLevelFilesLoadNothing) {
+    const auto dir = std::filesystem::temp_directory_path() / "combyx_board_levels";
+    std::filesystem::create_directories(dir / "Levels");
+    std::ofstream(dir / "Levels/level_0002.json") << "not json at all";
+    std::ofstream(dir / "Levels/level_0003.json") << "";
+    rt::Paths::SetResourceRoot(dir);
+    std::vector<std::string> boxes;
+    Combyx::BoardFeedback::SetMessageBox(
+        [&](std::string_view title, std::string_view text) { boxes.push_back(std::string(title) + "|" + std::string(text)); });
+    for (int level : {2, 3, 4}) {
+        board->Prepare();
+        board->Load(level);
+        EXPECT_TRUE(board->OnBoardPieces().empty()) << level;
+        EXPECT_TRUE(board->Slots().empty()) << level;
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>(3, "warning|No data at the specified level."));
+    std::filesystem::remove_all(dir);
+}
