@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "runtime/audio/audio_assets.h"
 #include "runtime/audio/audio_clip.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/audio/silent_audio_backend.h"
+#include "runtime/core/paths.h"
 #include "runtime/core/time.h"
+#include "runtime/template/templates.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
 
@@ -248,4 +251,37 @@ TEST_F(SoundManagerTest, SfxDescriptionsPickFromTheirRandomClips) {
     sfx.m_randomAudipClip.resize(1);  // one is not a choice: the main clip plays
     sound->PlayFx(sfx);
     EXPECT_EQ(Playing("drop"), 1u);
+}
+
+TEST(SoundManagerTemplate, NamesEveryInterfaceSoundOfTheGeneratedSet) {
+    Harness h;
+    rt::AudioEngine audio{std::make_unique<rt::SilentAudioBackend>()};
+    audio.FollowFrames(h.Engine());
+    rt::Paths::SetResourceRoot(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources");
+    rt::Paths::SetGeneratedResourceRoot(std::string(COMBYX_BINARY_DIR) + "/generated/Resources");
+    rt::AudioAssets::Install();
+    LogCapture log;
+    rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager");
+    ASSERT_NE(go, nullptr);
+    auto* sound = go->GetComponent<SoundManager>();
+    ASSERT_NE(sound, nullptr);
+    sound->Initialize(nullptr);
+    for (const char* name : {"prepare", "result", "drop", "hint", "clear", "cancel", "clap", "restore", "dialog_open",
+                             "dialog_close", "click", "reward"}) {
+        const UISfx* sfx = sound->FindUISfx(name);
+        ASSERT_NE(sfx, nullptr) << name;
+        EXPECT_TRUE(sfx->m_clip) << name;
+    }
+    EXPECT_EQ(sound->m_fxGroupRoot->Name(), "FX");
+    EXPECT_EQ(sound->m_fxGroupRoot->transform().ChildCount(), 50);
+    sound->PlayUISfx("Drop");
+    EXPECT_TRUE(sound->m_uiAudioSource->IsPlaying());
+    // The music is streamed, the effects decoded.
+    auto music = rt::AudioAssets::Load("Sounds/music_lobby");
+    ASSERT_NE(music, nullptr);
+    EXPECT_TRUE(music->IsStreamed());
+    EXPECT_FALSE(sound->FindUISfx("drop")->m_clip->IsStreamed());
+    EXPECT_EQ(rt::AudioAssets::Load("Sounds/drop").get(), sound->FindUISfx("drop")->m_clip.Get());
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.channel, rt::LogChannel::Info) << line.text;
+    rt::TypeRegistry::SetAssetLoader(typeid(rt::AudioClip), nullptr);
 }
