@@ -71,6 +71,9 @@ std::shared_ptr<Texture> MakeTexture(ParticleShape shape) {
 
 }  // namespace
 
+// An engine torn down without switching its objects off must not leave a system to be drawn.
+ParticleSystem::~ParticleSystem() { std::erase(LiveSystems(), this); }
+
 const std::shared_ptr<Texture>& ParticleSystem::ShapeTexture() const {
     static const std::shared_ptr<Texture> textures[] = {nullptr, MakeTexture(ParticleShape::SoftDot),
                                                         MakeTexture(ParticleShape::Sparkle),

@@ -76,6 +76,7 @@ public:
     int m_seed = 0;  // 0: drawn from the shared source
 
     ParticleSystem() = default;
+    ~ParticleSystem() override;
     ParticleSystem(const ParticleSystem&) = delete;
     ParticleSystem& operator=(const ParticleSystem&) = delete;
 
