@@ -3,6 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/fx/ireusable_object.h"
 #include "framework/fx/object_cache_helper.h"
+#include "framework/fx/particle_system_player.h"
 
 namespace Kestu {
 
@@ -11,6 +12,14 @@ rt::GameObject* ObjectPoolManager::InstantiateWithPool(rt::GameObject* objectTem
     if (!objectTemplate) return nullptr;
     ObjectPoolManager* pool = IsValidInstance() ? Instance() : CreateInstance();
     return pool ? pool->SpawnImpl(objectTemplate, position, rotation) : nullptr;
+}
+
+rt::GameObject* ObjectPoolManager::InstantiateVfxWithColor(rt::GameObject* objectTemplate, const glm::vec3& position,
+                                                          const rt::Color& color) {
+    rt::GameObject* copy = InstantiateVfx(objectTemplate, position);
+    if (copy)
+        if (auto* player = copy->GetComponent<ParticleSystemPlayer>()) player->PlayWithColor(color);
+    return copy;
 }
 
 void ObjectPoolManager::DestroyWithPool(rt::GameObject* object) {

@@ -12,6 +12,7 @@
 #include "framework/generic/singleton_behaviour.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
+#include "runtime/render/color.h"
 
 namespace Kestu {
 
@@ -47,6 +48,9 @@ public:
     static rt::GameObject* InstantiateVfx(rt::GameObject* objectTemplate, const glm::vec3& position) {
         return InstantiateWithPool(objectTemplate, position);
     }
+    // The copy's particle player plays with `color` (once, even when it plays on enable).
+    static rt::GameObject* InstantiateVfxWithColor(rt::GameObject* objectTemplate, const glm::vec3& position,
+                                                   const rt::Color& color);
     // Nothing when there is no pool manager.
     static void DestroyWithPool(rt::GameObject* object);
     static void DestroyWithPool(rt::Component* component);

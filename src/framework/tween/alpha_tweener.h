@@ -1,0 +1,33 @@
+#pragma once
+#include "framework/tween/alpha_target.h"
+#include "framework/tween/tweener.h"
+
+namespace Kestu::Tween {
+
+// Fades the opacity of the first fadeable component of its object, chosen once.
+class AlphaTweener : public Tweener {
+public:
+    RT_COMPONENT(AlphaTweener);
+
+    float from = 1;
+    float to = 1;
+
+    float Value();
+    void SetValue(float alpha);
+    void SetStartToCurrentValue() override { from = Value(); }
+    void SetEndToCurrentValue() override { to = Value(); }
+    void SetCurrentValueToStart() { SetValue(from); }
+    void SetCurrentValueToEnd() { SetValue(to); }
+
+    static AlphaTweener* Begin(rt::GameObject* go, float duration, float alpha);
+
+protected:
+    void OnUpdate(float factor, bool isFinished) override;
+
+private:
+    IAlphaTarget* Target();
+    bool m_cached = false;
+    rt::Ref<rt::Component> m_target;
+};
+
+}  // namespace Kestu::Tween
