@@ -116,6 +116,10 @@ int RunWindowed(const AppOptions& options) {
                         rt::Application::SetFocused(true);
                         engine.SendApplicationFocus(true);
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        rt::UiSystem::RequestRedraw();
+                        break;
                     default: break;
                 }
             }
@@ -124,12 +128,13 @@ int RunWindowed(const AppOptions& options) {
         const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
         last = now;
         engine.Step(dt);  // draws and presents the frame
-        // Without vsync, hold the frame rate the game asked for.
+        // Hold the frame rate the game asked for: the frames are drawn on the CPU, where vsync does
+        // not throttle the loop, so waiting here keeps an idle screen from eating a core.
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         const double budget = 1.0 / fps;
         if (minimised) SDL_Delay(50);
-        else if (spent < budget && rt::Application::VSyncCount() == 0)
+        else if (spent < budget)
             SDL_Delay(static_cast<Uint32>(std::max(0.0, (budget - spent) * 1000.0)));
     }
     rt::UiSystem::Uninstall();

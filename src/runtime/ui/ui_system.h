@@ -17,6 +17,8 @@ public:
     static void Install(Engine& engine, Renderer* renderer);
     static void Uninstall();
     static Renderer* CurrentRenderer();
+    // The next frame is drawn even if it equals the last one (the window was exposed or resized).
+    static void RequestRedraw();
 
     // Builds the whole frame's draw list: canvases and sprites by sorting order.
     static void BuildFrame(DrawList& list, glm::ivec2 framePixels);
