@@ -90,10 +90,37 @@ uint32_t TweenManager::Allocate() {
     return index;
 }
 
+void TweenManager::IndexTarget(uint32_t index, Object* target) {
+    if (!target) return;
+    m_nodes[index].indexedTarget = target;
+    m_byTarget[target].push_back(index);
+}
+
+void TweenManager::UnindexTarget(uint32_t index) {
+    TweenNode& n = m_nodes[index];
+    if (!n.indexedTarget) return;
+    auto it = m_byTarget.find(n.indexedTarget);
+    n.indexedTarget = nullptr;
+    if (it == m_byTarget.end()) return;
+    std::vector<uint32_t>& list = it->second;
+    auto at = std::find(list.begin(), list.end(), index);
+    if (at != list.end()) {
+        *at = list.back();
+        list.pop_back();
+    }
+    if (list.empty()) m_byTarget.erase(it);
+}
+
+size_t TweenManager::IndexedCount(const Object* target) const {
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? 0 : it->second.size();
+}
+
 void TweenManager::Free(uint32_t index) {
     TweenNode& n = m_nodes[index];
     if (!n.used) return;
     n.used = false;
+    UnindexTarget(index);
     if (++n.generation == 0) n.generation = 1;
     for (const auto& item : n.items)
         if (item.node >= 0) Free(static_cast<uint32_t>(item.node));
@@ -128,6 +155,7 @@ Tween TweenManager::CreateValue(Object* target, TweenProperty property, TweenSha
     n.valueKind = kind;
     n.hasTarget = target != nullptr;
     n.target = target;
+    IndexTarget(index, target);
     n.end = end;
     n.duration = duration;
     return HandleOf(index);
@@ -150,6 +178,7 @@ Sequence TweenManager::CreateSequence(Object* target) {
     n.ease = Ease::Linear;  // a sequence's timeline runs evenly unless told otherwise
     n.hasTarget = target != nullptr;
     n.target = target;
+    IndexTarget(index, target);
     return Sequence(HandleOf(index));
 }
 
@@ -528,23 +557,30 @@ void TweenManager::Rewind(uint32_t index) {
 
 int TweenManager::KillAll(const Object* target, bool complete) {
     if (!target) return 0;
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return 0;
     Busy busy(*this);
+    // Killing edits the index (and completing may add to it): work from a copy.
+    std::vector<uint32_t> nodes;
+    nodes.swap(m_scratch);
+    nodes.assign(it->second.begin(), it->second.end());
     int killed = 0;
-    const size_t count = m_roots.size();
-    for (size_t i = 0; i < count; ++i) {
-        const RootEntry e = m_roots[i];
-        if (!IsLive(e.index, e.generation)) continue;
-        const TweenNode& n = m_nodes[e.index];
-        if (n.parent >= 0 || n.target.Get() != target) continue;
+    for (uint32_t index : nodes) {
+        TweenNode& n = m_nodes[index];
+        if (!n.used || n.parent >= 0 || n.target.Get() != target) continue;
         ++killed;
-        Kill(e.index, complete);
+        Kill(index, complete);
     }
     // Parts of other sequences that move this target stop too; their sequences go on.
-    for (auto& n : m_nodes)
+    for (uint32_t index : nodes) {
+        TweenNode& n = m_nodes[index];
         if (n.used && n.parent >= 0 && !n.dropped && n.target.Get() == target) {
             n.dropped = true;
             ++killed;
         }
+    }
+    nodes.clear();
+    nodes.swap(m_scratch);
     return killed;
 }
 
@@ -563,8 +599,12 @@ int TweenManager::KillEverything(bool complete) {
 
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
-    for (const auto& n : m_nodes)
+    auto it = m_byTarget.find(target);
+    if (it == m_byTarget.end()) return false;
+    for (uint32_t index : it->second) {
+        const TweenNode& n = m_nodes[index];
         if (n.used && !n.dropped && !n.complete && n.target.Get() == target) return true;
+    }
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/core/ref.h"
@@ -48,6 +49,8 @@ struct TweenNode {
 
     bool hasTarget = false;
     Ref<Object> target;
+    // The address the target index files this node under (kept after the target dies).
+    const Object* indexedTarget = nullptr;
     std::function<glm::vec4()> get;
     std::function<void(const glm::vec4&)> set;
     glm::vec4 start{0.0f};
@@ -133,6 +136,8 @@ public:
     int KillAll(const Object* target, bool complete);
     int KillEverything(bool complete);
     bool IsTweening(const Object* target) const;
+    // Nodes (tweens, sequences and their parts) filed under a target address.
+    size_t IndexedCount(const Object* target) const;
     // Running top-level tweens and sequences.
     size_t ActiveCount() const;
 
@@ -144,6 +149,8 @@ private:
 
     uint32_t Allocate();
     void Free(uint32_t index);
+    void IndexTarget(uint32_t index, Object* target);
+    void UnindexTarget(uint32_t index);
     bool IsLive(uint32_t index, uint32_t generation) const {
         return index < m_nodes.size() && m_nodes[index].used && m_nodes[index].generation == generation;
     }
@@ -185,6 +192,9 @@ private:
     std::vector<uint32_t> m_free;
     std::vector<uint32_t> m_pendingFree;
     std::vector<RootEntry> m_roots;
+    // Used nodes by target address, so killing or asking about one target does not scan them all.
+    std::unordered_map<const Object*, std::vector<uint32_t>> m_byTarget;
+    std::vector<uint32_t> m_scratch;
     int m_depth = 0;
 
     static inline TweenManager* s_current = nullptr;

@@ -1,4 +1,5 @@
 #include "runtime/tween/tweens.h"
+#include "runtime/tween/tween_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,48 @@ TEST_F(Tweening, KillAllOfATarget) {
     h.Step(1, STEP);
     EXPECT_EQ(X(b), 0.25f);
     EXPECT_EQ(Tweens::KillAll(static_cast<rt::Object*>(nullptr)), 0);
+}
+
+// The kill index by target must follow every way a node leaves: killed, completed, its
+// sequence killed, its target destroyed, and its slot handed to a tween of another target.
+TEST_F(Tweening, TargetIndexStaysRightAcrossKillsAndReuse) {
+    rt::TweenManager* m = rt::TweenManager::Instance();
+    Tweens::LocalMoveX(a->transform(), 1.0f, 0.375f);
+    Tweens::Scale(a->transform(), 2.0f, 0.375f);
+    rt::Sequence s = Tweens::NewSequence(b);
+    s.Append(Tweens::LocalMoveX(a->transform(), 5.0f, 0.375f));
+    s.Append(Tweens::LocalMoveX(b->transform(), 5.0f, 0.375f));
+    EXPECT_EQ(m->IndexedCount(a), 3u);
+    EXPECT_EQ(m->IndexedCount(b), 2u);  // the sequence and its part
+
+    // A completion that starts a new tween on the same target: the new one lives on, indexed.
+    Tweens::Scale(a->transform(), 3.0f, 0.375f).OnComplete([&] { Tweens::LocalMoveY(a->transform(), 1.0f, 0.375f); });
+    EXPECT_EQ(Tweens::KillAll(a, true), 4);  // three of its own and its part of b's sequence
+    EXPECT_EQ(m->IndexedCount(a), 2u);       // the new move, and the dropped part until b's sequence goes
+    EXPECT_TRUE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillAll(a), 1);
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillAll(a), 0);
+
+    // Killing the sequence frees its parts, wherever they are filed.
+    s.Kill();
+    EXPECT_EQ(m->IndexedCount(a), 0u);
+    EXPECT_EQ(m->IndexedCount(b), 0u);
+
+    // Freed slots serve other targets; the old target's kill must not reach them.
+    GameObject* c = GameObject::Create("c");
+    Tweens::LocalMoveX(c->transform(), 1.0f, 0.375f).SetEase(Ease::Linear);
+    Tweens::Scale(c->transform(), 2.0f, 0.375f);
+    EXPECT_EQ(Tweens::KillAll(a), 0);
+    EXPECT_EQ(m->IndexedCount(c), 2u);
+    h.Step(1, STEP);
+    EXPECT_EQ(X(c), 0.25f);
+
+    // A destroyed target's tweens leave the index when the step drops them.
+    rt::Object::Destroy(c);
+    h.Step(2, STEP);
+    EXPECT_EQ(m->IndexedCount(c), 0u);
+    EXPECT_EQ(m->ActiveCount(), 0u);
 }
 
 TEST_F(Tweening, RewindAndRestartReplayAKeptTween) {
