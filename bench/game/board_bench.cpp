@@ -8,10 +8,10 @@
 #include "game/board/level_data.h"
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
-#include "game/board/play_board_factory.h"
 #include "game/board/tile.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
+#include "runtime/template/templates.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ struct BoardSetup {
     explicit BoardSetup(const std::string& level) {
         Kestu::Log::SetLevel(Kestu::Log::Level::Error);
         Kestu::ObjectPoolManager::CreateInstance();
-        board = Combyx::PlayBoardFactory::Create();
+        board = Combyx::PlayBoard::Instantiate();
         board->Prepare();
         board->LoadImpl(Combyx::LevelData::Parse(level));
         for (int i = 0; i < 120; ++i) engine.Step(1.0f / 60.0f);  // let the fly-in settle

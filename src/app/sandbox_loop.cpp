@@ -8,18 +8,32 @@
 #include "app/app_options.h"
 #include "game/board/board_sandbox.h"
 #include "runtime/core/debug_log.h"
+#include "runtime/audio/audio_assets.h"
+#include "runtime/audio/audio_engine.h"
 #include "runtime/core/engine.h"
-#include "runtime/render/draw_list.h"
+#include "runtime/core/game_object.h"
+#include "framework/sound/sound_manager.h"
+#include "runtime/input/input.h"
+#include "runtime/input/screen.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
+#include "runtime/sdl/sdl_audio_backend.h"
+#include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/ui_system.h"
 
 namespace app {
 
 int RunSandboxHeadless(const AppOptions& options) {
     const glm::ivec2 size{1080, 1920};
     rt::Engine engine;
-    Combyx::BoardSandbox sandbox(size);
+    rt::Templates::Install(engine);
+    rt::Screen::SetSize(size);
+    // Nothing is drawn while the board settles; the picture is drawn once at the end.
+    rt::UiSystem::Install(engine, nullptr);
+    Combyx::BoardSandbox sandbox(engine);
+    if (!sandbox.Valid()) return 1;
     sandbox.StartLevel(options.level);
     constexpr float FRAME = 1.0f / 60.0f;
     // The fly-in takes 1.5 s; the field's punch ends at 1.25 s.
@@ -37,20 +51,20 @@ int RunSandboxHeadless(const AppOptions& options) {
         sandbox.HoldPiece();
         for (int i = 0; i < 10; ++i) engine.Step(FRAME);
     }
-    if (options.screenshot.empty()) return 0;
-    rt::SoftwareRenderer renderer(size);
-    rt::DrawList list(size);
-    renderer.BeginFrame(rt::Color::Black());
-    sandbox.Draw(list);
-    renderer.Submit(list);
-    auto frame = renderer.Capture({0, 0, size.x, size.y});
-    renderer.EndFrame();
-    if (!frame || !rt::ImageCodec::SavePng(*frame, options.screenshot)) {
-        rt::DebugLog::Error("Could not write " + options.screenshot);
-        return 1;
+    int result = 0;
+    if (!options.screenshot.empty()) {
+        rt::SoftwareRenderer renderer(size);
+        rt::UiSystem::DrawFrame(renderer);
+        if (rt::ImageCodec::SavePng(renderer.Frame(), options.screenshot)) {
+            std::printf("wrote %s\n", options.screenshot.c_str());
+        } else {
+            rt::DebugLog::Error("Could not write " + options.screenshot);
+            result = 1;
+        }
     }
-    std::printf("wrote %s\n", options.screenshot.c_str());
-    return 0;
+    rt::UiSystem::Uninstall();
+    rt::Input::Reset();
+    return result;
 }
 
 int RunSandboxWindowed(const AppOptions& options) {
@@ -62,47 +76,42 @@ int RunSandboxWindowed(const AppOptions& options) {
         return 1;
     }
     rt::Engine engine;
-    rt::Renderer& renderer = window->Renderer();
-    Combyx::BoardSandbox sandbox(renderer.OutputSize());
+    rt::Templates::Install(engine);
+    rt::Screen::SetDpi(window->Dpi());
+    rt::UiSystem::Install(engine, &window->Renderer());
+    // The board's interface sounds by name, through the game's sound manager.
+    rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
+    audio.FollowFrames(engine);
+    rt::AudioAssets::Install();
+    if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
+        if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);
+    Combyx::BoardSandbox sandbox(engine);
+    if (!sandbox.Valid()) return 1;
     sandbox.StartLevel(options.level);
-    rt::DrawList list(renderer.OutputSize());
-    const float scale = window->PixelScale();
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
     while (running) {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT: running = false; break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT) sandbox.PointerDown(glm::vec2(ev.button.x, ev.button.y) * scale);
-                    break;
-                case SDL_MOUSEMOTION: sandbox.PointerMove(glm::vec2(ev.motion.x, ev.motion.y) * scale); break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT) sandbox.PointerUp(glm::vec2(ev.button.x, ev.button.y) * scale);
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-                    else if (ev.key.keysym.sym < 128) sandbox.Key(static_cast<char>(ev.key.keysym.sym));
-                    break;
-                default: break;
+            if (ev.type == SDL_QUIT) running = false;
+            rt::sdl::FeedInput(ev, *window);
+            if (ev.type == SDL_KEYDOWN) {
+                if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
+                else if (ev.key.keysym.sym < 128) sandbox.Key(static_cast<char>(ev.key.keysym.sym));
             }
+            if (ev.type == SDL_WINDOWEVENT &&
+                (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                rt::UiSystem::RequestRedraw();
         }
         const Uint64 now = SDL_GetPerformanceCounter();
-        engine.Step(static_cast<float>(static_cast<double>(now - last) / freq));
+        engine.Step(static_cast<float>(static_cast<double>(now - last) / freq));  // draws the frame
         last = now;
-        const glm::ivec2 size = renderer.OutputSize();
-        sandbox.SetViewport(size);
-        list.Clear(size);
-        renderer.BeginFrame(rt::Color::Black());
-        sandbox.Draw(list);
-        renderer.Submit(list);
-        renderer.EndFrame();
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
         if (spent < rt::sdl::Window::kTargetFrameSeconds)
             SDL_Delay(static_cast<Uint32>((rt::sdl::Window::kTargetFrameSeconds - spent) * 1000.0));
     }
+    rt::UiSystem::Uninstall();
     return 0;
 }
 

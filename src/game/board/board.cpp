@@ -14,6 +14,7 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/resources.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/ui/rect_transform.h"
 
 namespace Combyx {
 
@@ -32,6 +33,17 @@ void Board::OnDestroy() {
 void Board::ReturnToPool(rt::GameObject* object) {
     // Tiles and pieces kill their own tweens as the pool takes them back; guides have none.
     if (object) ObjectPoolManager::DestroyWithPool(object);
+}
+
+void Board::SettleLayout(rt::Transform& transform) {
+    if (auto* rect = dynamic_cast<rt::RectTransform*>(&transform)) rect->EnsureLayout();
+}
+
+float Board::ScaleIn(const rt::Transform* anchor) const {
+    if (!anchor || !m_dragRegion) return 1.0f;
+    const float a = glm::length(glm::vec3(anchor->LocalToWorld()[0]));
+    const float d = glm::length(glm::vec3(m_dragRegion->LocalToWorld()[0]));
+    return a > 0.0f && d > 0.0f ? a / d : 1.0f;
 }
 
 void Board::Prepare() { Clear(); }
@@ -126,6 +138,7 @@ Tile* Board::CreateTile(rt::Transform* parent, Tile* tileTemplate, float scale) 
     if (!tile) return nullptr;
     tile->Initialize(this);
     tile->transform().SetParent(parent, false);
+    SettleLayout(tile->transform());
     tile->transform().SetLocalScale(glm::vec3(scale));
     m_tileList.push_back(tile);
     return tile;
@@ -135,6 +148,7 @@ Piece* Board::CreatePiece(rt::Transform* parent, const PieceElement& element) {
     Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
     if (!piece) return nullptr;
     piece->Initialize(this, parent, element);
+    SettleLayout(piece->transform());
     const glm::vec3 origin = GetLocalPosition(piece->m_center);
     for (const glm::vec2& p : piece->m_defaultPositions) {
         Tile* tile = CreateTile(&piece->transform(), m_tileNormal, 1.0f);
@@ -181,3 +195,15 @@ void Board::Load(int32_t level) {
 }
 
 }  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::Board, "Combyx.Board") {
+    type.Field("m_pieceTemplate", &Combyx::Board::m_pieceTemplate);
+    type.Field("m_tileNormal", &Combyx::Board::m_tileNormal);
+    type.Field("m_hitTile", &Combyx::Board::m_hitTile);
+    type.Field("m_stoneSprites", &Combyx::Board::m_stoneSprites);
+    type.Field("m_fieldAnchor", &Combyx::Board::m_fieldAnchor);
+    type.Field("m_backgroundTilesAnchor", &Combyx::Board::m_backgroundTilesAnchor);
+    type.Field("m_pieceOnBoardAnchor", &Combyx::Board::m_pieceOnBoardAnchor);
+    type.Field("m_pieceBottomAnchor", &Combyx::Board::m_pieceBottomAnchor);
+    type.Field("m_dragRegion", &Combyx::Board::m_dragRegion);
+}

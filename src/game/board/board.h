@@ -11,6 +11,7 @@
 #include "game/board/level_data.h"
 #include "game/board/slot_map.h"
 #include "runtime/core/behaviour.h"
+#include "runtime/template/type_registry.h"
 
 namespace rt {
 class GameObject;
@@ -27,6 +28,8 @@ class Tile;
 // the object pool), keeps the slots by grid position and decides where a dragged piece lands.
 class Board : public rt::Behaviour {
 public:
+    RT_COMPONENT(Board);
+
     static constexpr int32_t MAX_COLUMNS = 9;
     static constexpr int32_t MAX_ROWS = 7;
     static constexpr int32_t PALETTE_COLUMNS = 17;
@@ -56,6 +59,11 @@ public:
     const SlotMap& Slots() const { return m_slots; }
     // The field's size in local units, as the last load set it.
     glm::vec2 FieldSize() const { return m_fieldSize; }
+    // The scale of the field and of the tray relative to the drag region: a lifted piece takes
+    // FieldScale() there, so it is as big as the cells it will cover, and a piece flying back
+    // takes SCALED_TILE × TrayScale(), so it lands at its tray size.
+    float FieldScale() const { return ScaleIn(m_pieceOnBoardAnchor); }
+    float TrayScale() const { return ScaleIn(m_pieceBottomAnchor); }
 
     virtual void Prepare();
     virtual void DestroyTiles();
@@ -88,6 +96,10 @@ protected:
     void OnEnable() override;
     void OnDestroy() override;
 
+    // Lays out a rectangle just taken from the pool and parented, so positions set from now on
+    // stick (a rectangle's first layout puts it where its template says).
+    static void SettleLayout(rt::Transform& transform);
+    float ScaleIn(const rt::Transform* anchor) const;
     // Back to the pool; a tile or piece kills its tweens there without completing them.
     static void ReturnToPool(rt::GameObject* object);
     // What LevelData::Initialize may keep: ids that have a colour and a stone look.
@@ -99,6 +111,7 @@ protected:
     SlotMap m_slots;
     int32_t m_level = 0;
     glm::vec2 m_fieldSize{0.0f};
+    float m_fieldScale = 1.0f;
 
 private:
     std::vector<glm::vec2> m_scratch;

@@ -2,8 +2,17 @@
 
 #include "framework/core/log.h"
 #include "framework/core/system_configure.h"
+#include "framework/sound/sound_manager.h"
 
 namespace Combyx {
+
+void BoardFeedback::PlayUISound(std::string_view name) {
+    if (Sound()) {
+        Sound()(name);
+        return;
+    }
+    if (Kestu::Sound::SoundManager::IsValidInstance()) Kestu::Sound::SoundManager::Instance()->PlayUISfx(name);
+}
 
 void BoardFeedback::ShowMessageBox(std::string_view title, std::string_view text) {
     Kestu::Log::Warning(std::string(title) + ": " + std::string(text));

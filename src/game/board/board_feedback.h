@@ -5,9 +5,10 @@
 
 namespace Combyx {
 
-// What the board asks of the rest of the game: interface sounds and message boxes (replaceable
-// functions, silent until the sound manager and the UI manager set them) and haptics (the system
-// configuration's unless a function is set). Tests set them to record what the board asked for.
+// What the board asks of the rest of the game: interface sounds (the sound manager's, when one
+// runs), message boxes (logged; shown by whoever sets a function) and haptics (the system
+// configuration's). A function set here replaces each; tests set them to record what the board
+// asked for.
 class BoardFeedback {
 public:
     enum class Haptic { LightImpact, MediumImpact, HeavyImpact };
@@ -27,9 +28,7 @@ public:
     }
 
     // An interface sound by name ("drop", "cancel", ...).
-    static void PlayUISound(std::string_view name) {
-        if (Sound()) Sound()(name);
-    }
+    static void PlayUISound(std::string_view name);
     // The system configuration's haptics when nothing else is set.
     static void TriggerHaptics(Haptic pattern);
     // Logged as well, so a headless run still tells why nothing was loaded.

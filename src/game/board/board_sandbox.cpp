@@ -4,29 +4,37 @@
 
 #include "framework/core/log.h"
 #include "framework/fx/object_pool_manager.h"
-#include "game/board/board_painter.h"
-#include "game/board/board_pointer.h"
 #include "game/board/play_board.h"
-#include "game/board/play_board_factory.h"
 #include "game/board/play_piece.h"
 #include "game/board/tile.h"
 #include "game/flow/event_defines.h"
+#include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
-#include "runtime/render/draw_list.h"
+#include "runtime/input/input.h"
+#include "runtime/input/screen.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/scene_camera.h"
 
 namespace Combyx {
 
 namespace {
-// The reference canvas: 10.8 × 19.2 world units.
-constexpr float HALF_HEIGHT = 9.6f;
+constexpr float FRAME = 1.0f / 60.0f;
+// The first tray piece that has a solution place on the board.
+Piece* FirstTrayPiece(PlayBoard& board) {
+    for (Piece* p : board.OnBoardPieces())
+        if (!p->IsExtra() && p->m_status == Piece::Status::OnBottom && board.Slots().Find(p->m_center)) return p;
+    return nullptr;
+}
 }  // namespace
 
-BoardSandbox::BoardSandbox(glm::ivec2 viewportPixels) : m_camera({0.0f, 0.0f}, HALF_HEIGHT, viewportPixels) {
+BoardSandbox::BoardSandbox(rt::Engine& engine) : m_engine(&engine) {
     if (!Kestu::ObjectPoolManager::IsValidInstance()) Kestu::ObjectPoolManager::CreateInstance();
-    m_board = PlayBoardFactory::Create();
-    m_painter = std::make_unique<BoardPainter>();
-    m_pointer = std::make_unique<BoardPointer>(*m_board);
+    rt::GameObject::Create("Main Camera")->AddComponent<rt::SceneCamera>();
+    rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
+    rt::Templates::Instantiate("Board/SandboxBackdrop");
+    m_board = PlayBoard::Instantiate();
     rt::Messenger::AddListener(
         EventDefines::COMPLETE_LEVEL,
         [this] {
@@ -44,9 +52,8 @@ BoardSandbox::BoardSandbox(glm::ivec2 viewportPixels) : m_camera({0.0f, 0.0f}, H
 
 BoardSandbox::~BoardSandbox() { rt::Messenger::RemoveAllOf(this); }
 
-void BoardSandbox::SetViewport(glm::ivec2 viewportPixels) { m_camera.SetViewport(viewportPixels); }
-
 void BoardSandbox::StartLevel(int32_t level) {
+    if (!m_board) return;
     m_level = level;
     m_complete = false;
     m_board->Prepare();
@@ -58,19 +65,8 @@ void BoardSandbox::StartLevel(int32_t level) {
     }
 }
 
-void BoardSandbox::PointerDown(glm::vec2 screen) {
-    m_pointer->Down(glm::vec3(m_camera.ScreenToWorld(screen), 0.0f), screen);
-}
-
-void BoardSandbox::PointerMove(glm::vec2 screen) {
-    m_pointer->Move(glm::vec3(m_camera.ScreenToWorld(screen), 0.0f), screen);
-}
-
-void BoardSandbox::PointerUp(glm::vec2 screen) {
-    m_pointer->Up(glm::vec3(m_camera.ScreenToWorld(screen), 0.0f), screen);
-}
-
 bool BoardSandbox::Key(char key) {
+    if (!m_board) return false;
     switch (key) {
         case 'h':
         case 'H':
@@ -84,38 +80,35 @@ bool BoardSandbox::Key(char key) {
     }
 }
 
+glm::vec2 BoardSandbox::ScreenOf(glm::vec2 world) const {
+    return rt::SceneCamera::MainCamera(rt::Screen::Size()).WorldToScreen(world);
+}
+
 void BoardSandbox::PlacePieces(int32_t count) {
-    for (Piece* p : m_board->OnBoardPieces()) {
-        if (count <= 0) break;
-        if (p->IsExtra() || p->m_status != Piece::Status::OnBottom) continue;
-        const Tile* slot = m_board->Slots().Find(p->m_center);
-        if (!slot) continue;
+    for (; m_board && count > 0; --count) {
+        Piece* p = FirstTrayPiece(*m_board);
+        if (!p) return;
         // The piece's origin is its centre tile; the finger holds it LIFT below.
-        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, PlayPiece::LIFT, 0.0f);
-        p->CenterTile()->OnPointerDown({m_camera.WorldToScreen(p->CenterTile()->Position()), p->CenterTile()->Position()});
-        p->CenterTile()->OnDrag({m_camera.WorldToScreen(finger), finger});
-        p->CenterTile()->OnPointerUp({m_camera.WorldToScreen(finger), finger});
-        --count;
+        const glm::vec3 slot = m_board->Slots().Find(p->m_center)->Position();
+        const glm::vec2 finger = glm::vec2(slot) - glm::vec2(0.0f, PlayPiece::LIFT);
+        rt::Input::FeedPointerDown(0, ScreenOf(p->CenterTile()->Position()));
+        m_engine->Step(FRAME);
+        rt::Input::FeedPointerMove(0, ScreenOf(finger));
+        m_engine->Step(FRAME);
+        rt::Input::FeedPointerUp(0, ScreenOf(finger));
+        m_engine->Step(FRAME);
     }
 }
 
 void BoardSandbox::HoldPiece() {
-    for (Piece* p : m_board->OnBoardPieces()) {
-        if (p->IsExtra() || p->m_status != Piece::Status::OnBottom) continue;
-        const Tile* slot = m_board->Slots().Find(p->m_center);
-        if (!slot) continue;
-        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, PlayPiece::LIFT, 0.0f) + glm::vec3(0.1f, 0.05f, 0.0f);
-        PointerDown(m_camera.WorldToScreen(p->CenterTile()->Position()));
-        PointerMove(m_camera.WorldToScreen(finger));
-        return;
-    }
-}
-
-void BoardSandbox::Draw(rt::DrawList& list) {
-    list.SetCamera(m_camera);
-    const glm::vec2 view = m_camera.ViewSize();
-    list.AddRect({-view.x / 2, -view.y / 2, view.x, view.y}, rt::Color::FromHex(0xF4F1EA));
-    m_painter->Paint(list, m_board->transform());
+    Piece* p = m_board ? FirstTrayPiece(*m_board) : nullptr;
+    if (!p) return;
+    const glm::vec3 slot = m_board->Slots().Find(p->m_center)->Position();
+    const glm::vec2 finger = glm::vec2(slot) - glm::vec2(0.0f, PlayPiece::LIFT) + glm::vec2(0.1f, 0.05f);
+    rt::Input::FeedPointerDown(0, ScreenOf(p->CenterTile()->Position()));
+    m_engine->Step(FRAME);
+    rt::Input::FeedPointerMove(0, ScreenOf(finger));
+    m_engine->Step(FRAME);
 }
 
 }  // namespace Combyx

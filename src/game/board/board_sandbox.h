@@ -1,58 +1,48 @@
 #pragma once
 #include <cstdint>
-#include <memory>
-#include <string>
 
 #include <glm/vec2.hpp>
 
-#include "runtime/render/camera.h"
-
 namespace rt {
-class DrawList;
-}
+class Engine;
+class GameObject;
+}  // namespace rt
 
 namespace Combyx {
 
-class BoardPainter;
-class BoardPointer;
 class PlayBoard;
 
-// A play board on its own, for trying levels by hand: the pointer plays, H shows a hint, R puts
-// the pieces back, N goes on to the next level; a finished level plays its wave and the next
-// one follows on N. Runs inside a current engine; the caller feeds input and draws.
+// A play board on its own, for trying levels by hand: the pointer plays through the event
+// system, H shows a hint, R puts the pieces back, N goes on to the next level; a finished level
+// plays its wave and the next one follows on N. Builds its camera, event system, backdrop and
+// board in the current engine; the caller feeds input and the UI system draws.
 class BoardSandbox {
 public:
-    explicit BoardSandbox(glm::ivec2 viewportPixels);
+    explicit BoardSandbox(rt::Engine& engine);
     ~BoardSandbox();
     BoardSandbox(const BoardSandbox&) = delete;
     BoardSandbox& operator=(const BoardSandbox&) = delete;
 
+    // False when the board template could not be loaded.
+    bool Valid() const { return m_board != nullptr; }
     void StartLevel(int32_t level);
     int32_t Level() const { return m_level; }
     PlayBoard& Board() { return *m_board; }
-    const rt::Camera& Camera() const { return m_camera; }
-    void SetViewport(glm::ivec2 viewportPixels);
 
-    // Screen pixels, y down.
-    void PointerDown(glm::vec2 screen);
-    void PointerMove(glm::vec2 screen);
-    void PointerUp(glm::vec2 screen);
     // 'h', 'r', 'n'; answers whether the key did something.
     bool Key(char key);
 
-    // Drags the first `count` board pieces onto their solution places with the pointer, as a
-    // player would; each drag is released at once, the flights land on later frames.
+    // Drags the first `count` tray pieces onto their solution places with the pointer, as a
+    // player would, one frame a step; the flights land on later frames.
     void PlacePieces(int32_t count);
     // Holds the first tray piece lifted above the board, as while dragging.
     void HoldPiece();
 
-    void Draw(rt::DrawList& list);
-
 private:
+    glm::vec2 ScreenOf(glm::vec2 world) const;
+
+    rt::Engine* m_engine;
     PlayBoard* m_board = nullptr;
-    std::unique_ptr<BoardPainter> m_painter;
-    std::unique_ptr<BoardPointer> m_pointer;
-    rt::Camera m_camera;
     int32_t m_level = 1;
     int32_t m_drops = 0;
     bool m_complete = false;

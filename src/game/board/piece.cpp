@@ -9,6 +9,7 @@
 #include "game/board/tile.h"
 #include "runtime/core/game_object.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/ui/pointer_event_data.h"
 
 namespace Combyx {
 
@@ -74,24 +75,25 @@ void Piece::FadeTo(float alpha, float duration) {
     for (Tile* t : m_tileList) t->FadeTo(alpha, duration);
 }
 
-void Piece::OnPointerDown(const BoardPointerEvent& event) {
+void Piece::OnPointerDown(const rt::PointerEventData& event) {
     m_dragBeginPosition = transform().Position();
-    m_touchBeginPosition = event.worldPosition;
+    m_touchBeginPosition = glm::vec3(event.WorldPosition(), m_dragBeginPosition.z);
     m_status = Status::Dragging;
     m_matches.clear();
     if (m_board) m_board->OnBeginDrag(this);
 }
 
-void Piece::OnEndDrag(const BoardPointerEvent&) {
+void Piece::OnEndDrag(const rt::PointerEventData&) {
     if (m_status != Status::Dragging) return;
     if (!m_matches.empty() && m_matches.size() == m_tileList.size()) {
         const float duration = MoveTo(m_matches.front()->Position(), 10.0f, [this] { OnCompleteMoveToBoard(); });
         // A drop quicker than the lift would otherwise land at tray scale.
-        if (transform().LocalScale().x != 1.0f) rt::Tweens::Scale(transform(), 1.0f, duration);
+        const float full = m_board ? m_board->FieldScale() : 1.0f;
+        if (transform().LocalScale().x != full) rt::Tweens::Scale(transform(), full, duration);
     } else {
         BoardFeedback::PlayUISound("cancel");
         const float duration = MoveTo(m_deployPosition, 15.0f, [this] { OnCompleteMoveToBottom(); });
-        rt::Tweens::Scale(transform(), SCALED_TILE, duration);
+        rt::Tweens::Scale(transform(), SCALED_TILE * (m_board ? m_board->TrayScale() : 1.0f), duration);
     }
     m_status = Status::OnTween;
 }
@@ -111,3 +113,5 @@ void Piece::OnInactiveResuable() {
 }
 
 }  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::Piece, "Combyx.Piece") {}

@@ -9,12 +9,13 @@
 #include <glm/vec3.hpp>
 
 #include "framework/fx/ireusable_object.h"
-#include "game/board/board_pointer_event.h"
 #include "runtime/core/behaviour.h"
+#include "runtime/template/type_registry.h"
 
 namespace rt {
 class Transform;
-}
+struct PointerEventData;
+}  // namespace rt
 
 namespace Combyx {
 
@@ -26,6 +27,8 @@ class Tile;
 // moving the origin onto a slot puts the centre tile on that slot.
 class Piece : public rt::Behaviour, public Kestu::Internal::IReusableObject {
 public:
+    RT_COMPONENT(Piece);
+
     enum class Status : int32_t { Dragging = 0, OnBoard = 1, OnBottom = 2, OnTween = 3 };
 
     static constexpr float SCALED_TILE = 0.53f;
@@ -51,11 +54,11 @@ public:
     // Empties the lists before the piece goes back to the pool; the board returns the tiles.
     virtual void Release();
     virtual void UpdatePiece() {}
-    virtual void OnDrag(const BoardPointerEvent& event) = 0;
+    virtual void OnDrag(const rt::PointerEventData& event) = 0;
     virtual void OnCompleteMoveToBoard();
     virtual void OnCompleteMoveToBottom();
-    virtual void OnPointerDown(const BoardPointerEvent& event);
-    virtual void OnEndDrag(const BoardPointerEvent& event);
+    virtual void OnPointerDown(const rt::PointerEventData& event);
+    virtual void OnEndDrag(const rt::PointerEventData& event);
 
     // Flies to a world position at `speed` units per second and answers the duration. Earlier
     // flights, lifts and punches of the piece are killed first, so they can never land late.

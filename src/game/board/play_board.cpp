@@ -6,9 +6,7 @@
 #include "framework/core/log.h"
 #include "framework/fx/object_pool_manager.h"
 #include "game/board/board_feedback.h"
-#include "game/board/board_image.h"
 #include "game/board/board_palette.h"
-#include "game/board/opacity_group.h"
 #include "game/board/piece_element.h"
 #include "game/board/play_piece.h"
 #include "game/board/tile.h"
@@ -17,16 +15,29 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
 #include "runtime/core/random.h"
+#include "runtime/template/templates.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/ui/canvas_group.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/ui_image.h"
 
 namespace Combyx {
 
 using Kestu::ObjectPoolManager;
 
+PlayBoard* PlayBoard::Instantiate(rt::Transform* parent) {
+    rt::GameObject* root = rt::Templates::Instantiate(TEMPLATE, parent);
+    PlayBoard* board = root ? root->GetComponent<PlayBoard>() : nullptr;
+    // Laid out now, so the board's own moves (the field, the finger) stick from the start.
+    if (auto* rect = root ? dynamic_cast<rt::RectTransform*>(&root->transform()) : nullptr) rect->UpdateLayoutTree();
+    if (!board) Kestu::Log::Error(std::string("The play board template ") + TEMPLATE + " has no play board.");
+    return board;
+}
+
 void PlayBoard::Awake() {
     Board::Awake();
-    m_hintCanvasGroup = m_hintPiecesAnchor ? m_hintPiecesAnchor->gameObject().GetComponent<OpacityGroup>() : nullptr;
-    if (m_hintCanvasGroup) m_hintCanvasGroup->m_alpha = 0.0f;
+    m_hintCanvasGroup = m_hintPiecesAnchor ? m_hintPiecesAnchor->gameObject().GetComponent<rt::CanvasGroup>() : nullptr;
+    if (m_hintCanvasGroup) m_hintCanvasGroup->SetAlpha(0.0f);
 }
 
 LevelData::Limits PlayBoard::LoadLimits() const {
@@ -101,18 +112,33 @@ void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>
         m_fieldSize = {hi.x - lo.x + Tile::WIDTH + 2.0f * (lo.x - Tile::EDGE_SIZE),
                        hi.y - lo.y + Tile::HEIGHT + 2.0f * (lo.y - 36.372f)};
     }
+    const bool any = lo.x <= hi.x;
+    const glm::vec2 plate = any ? hi - lo + glm::vec2(Tile::WIDTH, Tile::HEIGHT) + glm::vec2(2.0f * FIELD_PADDING) : glm::vec2(0.0f);
+    m_fieldScale = FitScale(plate);
     if (m_fieldBackdrop) {
         // A calm plate just around the cells, not the whole field with its margins.
-        const bool any = lo.x <= hi.x;
         m_fieldBackdrop->gameObject().SetActive(any);
         if (any) {
             m_fieldBackdrop->transform().SetLocalPosition(glm::vec3((lo + hi) / 2.0f, 0.0f));
-            m_fieldBackdrop->m_size = hi - lo + glm::vec2(Tile::WIDTH, Tile::HEIGHT) + glm::vec2(2.0f * FIELD_PADDING);
+            m_fieldBackdrop->rectTransform().SetSizeDelta(plate);
+            // Rounded corners keep their size on screen whatever the field's scale.
+            m_fieldBackdrop->SetPixelsPerUnitMultiplier(m_fieldScale);
         }
     }
     // The field's pivot is its centre: the board sits centred on its anchor, whatever its size.
-    if (m_fieldAnchor) m_fieldAnchor->SetLocalPosition(glm::vec3(-m_fieldSize / 2.0f, 0.0f));
+    if (m_fieldAnchor) {
+        m_fieldAnchor->SetLocalScale(glm::vec3(m_fieldScale));
+        m_fieldAnchor->SetLocalPosition(glm::vec3(-m_fieldSize / 2.0f * m_fieldScale, 0.0f));
+    }
     if (parent) rt::Tweens::PunchScale(*parent, glm::vec3(0.005f), 0.25f, 10, 1.0f).SetDelay(1.0f);
+}
+
+float PlayBoard::FitScale(glm::vec2 plate) const {
+    const auto* area = m_fieldAnchor ? dynamic_cast<const rt::RectTransform*>(m_fieldAnchor->Parent()) : nullptr;
+    if (!area || plate.x <= 0.0f || plate.y <= 0.0f) return 1.0f;
+    const glm::vec2 room = area->Size();
+    if (room.x <= 0.0f || room.y <= 0.0f) return 1.0f;
+    return std::min({room.x / plate.x, room.y / plate.y, std::max(m_maxFieldScale, 0.01f)});
 }
 
 Piece* PlayBoard::RegisterPiece(rt::Transform* parent, const PieceElement& element) {
@@ -156,6 +182,7 @@ void PlayBoard::ActiveDragGuides(const std::vector<Tile*>& tiles) {
         rt::GameObject* guide = ObjectPoolManager::InstantiateWithPool(m_dragGuideTemplate);
         if (!guide) continue;
         guide->transform().SetParent(m_guideLayerAnchor, false);
+        SettleLayout(guide->transform());
         guide->transform().SetLocalScale(glm::vec3(1.0f));
         guide->transform().SetPosition(t->Position());
         m_guideList.push_back(guide);
@@ -173,6 +200,10 @@ void PlayBoard::OnBeginDrag(Piece* piece) {
 }
 
 void PlayBoard::OnMoveToBoard(Piece* piece) {
+    // The landing's scale tween ends in this frame too; end it before the piece changes frames,
+    // or it would write the drag region's scale into the field's.
+    rt::Tweens::KillAll(&piece->gameObject(), false);
+    piece->transform().SetLocalScale(glm::vec3(FieldScale()));
     if (m_pieceOnBoardAnchor) piece->transform().SetParent(m_pieceOnBoardAnchor, true);
     StartRoutine(DropRoutine(piece));
     if (!m_isTutorialMode) return;
@@ -196,6 +227,9 @@ rt::Routine PlayBoard::DropRoutine(Piece* piece) {
 }
 
 void PlayBoard::OnMoveToBottom(Piece* piece) {
+    // As on the board: the flight's scale tween ends now, in the drag region's frame.
+    rt::Tweens::KillAll(&piece->gameObject(), false);
+    piece->transform().SetLocalScale(glm::vec3(SCALED_TILE * TrayScale()));
     if (m_pieceBottomAnchor) piece->transform().SetParent(m_pieceBottomAnchor, true);
     if (m_isTutorialMode && m_curPiece) ActivateFinger();
 }
@@ -325,6 +359,7 @@ Piece* PlayBoard::CreateHintPiece(rt::Transform* parent, const std::vector<glm::
     Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
     if (!piece) return nullptr;
     piece->Initialize(this, id, parent, positions);
+    SettleLayout(piece->transform());
     const glm::vec3 origin = positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front());
     for (const glm::vec2& p : positions) {
         Tile* tile = CreateTile(&piece->transform(), m_hitTile, 1.0f);
@@ -345,13 +380,13 @@ void PlayBoard::SetHintLayerActive(bool active) {
     if (!m_hintCanvasGroup) return;
     if (!active) {
         m_hintTweener.Kill(false);
-        m_hintCanvasGroup->m_alpha = 0.0f;
+        m_hintCanvasGroup->SetAlpha(0.0f);
         return;
     }
     if (m_hintTweener.IsActive()) return;
-    OpacityGroup* group = m_hintCanvasGroup;
+    rt::CanvasGroup* group = m_hintCanvasGroup;
     m_hintTweener = rt::Tweens::To<float>(
-        &group->gameObject(), [group] { return group->m_alpha; }, [group](float a) { group->m_alpha = a; }, 1.0f, 0.25f);
+        &group->gameObject(), [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.25f);
     m_hintTweener.SetAutoKill(false);
 }
 
@@ -372,17 +407,17 @@ void PlayBoard::ClearHints() {
 void PlayBoard::ActivateFinger() {
     InactivateFinger();
     if (!m_guideFinger || !m_curPiece || !m_hintPiece) return;
-    BoardImage* finger = m_guideFinger;
+    rt::UiImage* finger = m_guideFinger;
     rt::GameObject& go = finger->gameObject();
     go.SetActive(true);
     Piece* from = m_curPiece;
     Piece* to = m_hintPiece;
     go.transform().SetPosition(from->CenterPosition());
-    finger->m_color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
+    finger->SetAlpha(0.0f);
     const auto fade = [finger](float end, float duration) {
         return rt::Tweens::To<float>(
-            &finger->gameObject(), [finger] { return finger->m_color.a; }, [finger](float a) { finger->m_color.a = a; },
-            end, duration);
+            &finger->gameObject(), [finger] { return finger->Alpha(); }, [finger](float a) { finger->SetAlpha(a); }, end,
+            duration);
     };
     rt::Sequence seq = rt::Tweens::NewSequence(&go);
     // Every round starts again at the piece, wherever the last one ended.
@@ -414,3 +449,22 @@ void PlayBoard::SetTutorialMode(int32_t step) {
 }
 
 }  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::PlayBoard, "Combyx.PlayBoard") {
+    type.Base<Combyx::Board>();
+    type.Field("m_hintPiecesAnchor", &Combyx::PlayBoard::m_hintPiecesAnchor);
+    type.Field("m_paletteAnchor", &Combyx::PlayBoard::m_paletteAnchor);
+    type.Field("m_stoneTemplates", &Combyx::PlayBoard::m_stoneTemplates);
+    type.Field("m_backgroundTemplate", &Combyx::PlayBoard::m_backgroundTemplate);
+    type.Field("m_outlineTemplate", &Combyx::PlayBoard::m_outlineTemplate);
+    type.Field("m_trayBackdropTemplate", &Combyx::PlayBoard::m_trayBackdropTemplate);
+    type.Field("m_tutorialGroup", &Combyx::PlayBoard::m_tutorialGroup);
+    type.Field("m_tutorialGuides", &Combyx::PlayBoard::m_tutorialGuides);
+    type.Field("m_guideFinger", &Combyx::PlayBoard::m_guideFinger);
+    type.Field("m_guideLayerAnchor", &Combyx::PlayBoard::m_guideLayerAnchor);
+    type.Field("m_dragGuideTemplate", &Combyx::PlayBoard::m_dragGuideTemplate);
+    type.Field("m_fieldBackdrop", &Combyx::PlayBoard::m_fieldBackdrop);
+    type.Field("m_maxFieldScale", &Combyx::PlayBoard::m_maxFieldScale);
+    type.Operation("ShowHint", static_cast<bool (Combyx::PlayBoard::*)()>(&Combyx::PlayBoard::ShowHint));
+    type.Operation("Reset", &Combyx::PlayBoard::Reset);
+}

@@ -11,19 +11,26 @@
 #include "runtime/tween/tween.h"
 
 namespace rt {
+class CanvasGroup;
 class GameObject;
-}
+class UiImage;
+}  // namespace rt
 
 namespace Combyx {
 
-class BoardImage;
-class OpacityGroup;
 class PlayPiece;
 
 // The board a level is played on: the flying-in background, the tray, drag guides, landing and
 // drop counting, completion, reset, the completion wave, hints and tutorial guidance.
 class PlayBoard : public Board {
 public:
+    RT_COMPONENT(PlayBoard);
+
+    // The play board object with its anchors and templates, by resource path.
+    static constexpr const char* TEMPLATE = "Board/PlayBoard";
+    // A copy of the template under `parent`; null (with an Error line) when it cannot be loaded.
+    static PlayBoard* Instantiate(rt::Transform* parent = nullptr);
+
     // Scene content.
     rt::Transform* m_hintPiecesAnchor = nullptr;
     rt::Transform* m_paletteAnchor = nullptr;
@@ -33,13 +40,16 @@ public:
     Tile* m_trayBackdropTemplate = nullptr;
     rt::GameObject* m_tutorialGroup = nullptr;
     std::vector<rt::GameObject*> m_tutorialGuides;
-    BoardImage* m_guideFinger = nullptr;
+    rt::UiImage* m_guideFinger = nullptr;
     rt::Transform* m_guideLayerAnchor = nullptr;
     rt::GameObject* m_dragGuideTemplate = nullptr;
     // Optional plate drawn behind the cells, sized to them at every load (under the background
     // anchor's parent, so it does not fly in).
-    BoardImage* m_fieldBackdrop = nullptr;
+    rt::UiImage* m_fieldBackdrop = nullptr;
     static constexpr float FIELD_PADDING = 22.0f;
+    // The field is scaled so the level's cells (and plate) fill the rectangle of the field
+    // anchor's parent, but never beyond this, so a level of three cells stays a calm size.
+    float m_maxFieldScale = 2.0f;
 
     int32_t MaxBlock() const { return m_maxBlock; }
     void SetMaxBlock(int32_t n) { m_maxBlock = n; }
@@ -97,9 +107,11 @@ private:
     rt::Routine DropRoutine(Piece* piece);
     rt::Routine WaveRoutine(std::vector<Tile*> tiles);
     void SetHintLayerActive(bool active);
+    // The field's scale for a plate of this size (local units) in the field anchor's parent.
+    float FitScale(glm::vec2 plate) const;
 
-    OpacityGroup* m_hintCanvasGroup = nullptr;
-    // Stands in for the hint layer's alpha tweener: a running fade-in of the layer.
+    rt::CanvasGroup* m_hintCanvasGroup = nullptr;
+    // The hint layer's fade-in while it runs.
     rt::Tween m_hintTweener;
     std::vector<Piece*> m_onBoardPieces;
     int32_t m_movingCount = 0;

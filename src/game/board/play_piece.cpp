@@ -5,6 +5,7 @@
 #include "game/board/tile.h"
 #include "runtime/core/game_object.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/ui/pointer_event_data.h"
 
 namespace Combyx {
 
@@ -17,25 +18,27 @@ void PlayPiece::UpdatePiece() {
     for (Tile* t : m_tileList) t->ExtendGuide(m_status == Status::OnBottom);
 }
 
-void PlayPiece::OnPointerDown(const BoardPointerEvent& event) {
+void PlayPiece::OnPointerDown(const rt::PointerEventData& event) {
     if (m_status != Status::OnBoard && m_status != Status::OnBottom) return;
     if (m_status == Status::OnBoard && m_playBoard) m_playBoard->ClearCovers(this);
     m_movingOffset = glm::vec3(0.0f, LIFT, 0.0f);
     // A landing punch may still run; the lift must start from a clean scale.
     rt::Tweens::KillAll(&gameObject(), false);
-    rt::Tweens::Scale(transform(), 1.0f, LIFT_TIME);
+    // Lifted, the piece is as big as the cells it will cover.
+    rt::Tweens::Scale(transform(), m_board ? m_board->FieldScale() : 1.0f, LIFT_TIME);
     m_liftMove = rt::Tweens::Move(transform(), transform().Position() + m_movingOffset, LIFT_TIME);
     m_positionOnBoard.clear();
     UpdatePiece();
     Piece::OnPointerDown(event);
 }
 
-void PlayPiece::OnDrag(const BoardPointerEvent& event) {
+void PlayPiece::OnDrag(const rt::PointerEventData& event) {
     if (m_status != Status::Dragging) return;
     // The finger owns the position from the first movement on; a lift still running would pull
     // the piece back for a frame.
     m_liftMove.Kill(false);
-    transform().SetPosition(m_dragBeginPosition + m_movingOffset + (event.worldPosition - m_touchBeginPosition));
+    const glm::vec3 finger(event.WorldPosition(), m_touchBeginPosition.z);
+    transform().SetPosition(m_dragBeginPosition + m_movingOffset + (finger - m_touchBeginPosition));
     if (m_board) m_board->CheckMatch(this);
 }
 
@@ -65,7 +68,7 @@ void PlayPiece::Restore() {
     if (m_playBoard) m_playBoard->ClearCovers(this);
     const glm::vec3 target = m_deployAnchor ? m_deployAnchor->Position() : m_deployPosition;
     const float duration = MoveTo(target, SPEED_RESTORE, [this] { OnCompleteMoveToBottom(); });
-    rt::Tweens::Scale(transform(), SCALED_TILE, duration);
+    rt::Tweens::Scale(transform(), SCALED_TILE * (m_board ? m_board->TrayScale() : 1.0f), duration);
     m_status = Status::OnTween;
 }
 
@@ -82,3 +85,5 @@ void PlayPiece::UpdateTileBoardPosition() {
 }
 
 }  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::PlayPiece, "Combyx.PlayPiece") { type.Base<Combyx::Piece>(); }

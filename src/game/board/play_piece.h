@@ -22,17 +22,16 @@ public:
     static constexpr float SPEED_CANCEL = 15.0f;
     static constexpr float SPEED_RESTORE = 20.0f;
 
-    std::unique_ptr<rt::Component> Clone() const override { return std::make_unique<PlayPiece>(); }
-    std::string TypeName() const override { return "Combyx.PlayPiece"; }
+    RT_COMPONENT(PlayPiece);
 
     void Initialize(Board* board, rt::Transform* anchor, const PieceElement& element) override;
     using Piece::Initialize;
     void UpdatePiece() override;
-    void OnDrag(const BoardPointerEvent& event) override;
+    void OnDrag(const rt::PointerEventData& event) override;
     void OnCompleteMoveToBoard() override;
     void OnCompleteMoveToBottom() override;
-    void OnPointerDown(const BoardPointerEvent& event) override;
-    void OnPointerUp(const BoardPointerEvent& event) { OnEndDrag(event); }
+    void OnPointerDown(const rt::PointerEventData& event) override;
+    void OnPointerUp(const rt::PointerEventData& event) { OnEndDrag(event); }
 
     void OnInactiveResuable() override;
 

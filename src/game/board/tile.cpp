@@ -2,30 +2,40 @@
 
 #include <algorithm>
 
-#include "game/board/board_image.h"
 #include "game/board/board_palette.h"
 #include "game/board/piece.h"
 #include "runtime/core/game_object.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/ui/pointer_event_data.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/ui_image.h"
 
 namespace Combyx {
 
-std::unique_ptr<rt::Component> Tile::Clone() const {
-    auto c = std::make_unique<Tile>();
-    c->m_guideSize = m_guideSize;
-    return c;
-}
+namespace {
+rt::Color ToColor(const glm::vec4& c) { return {c.r, c.g, c.b, c.a}; }
+}  // namespace
 
 void Tile::Awake() {
-    if (!m_image) m_image = GetComponent<BoardImage>();
+    if (!m_image) m_image = GetComponent<rt::UiImage>();
     if (m_image) {
-        m_defaultSize = m_image->m_size;
-        m_defaultOpacity = m_image->m_color.a;
+        m_defaultSize = m_image->rectTransform().SizeDelta();
+        m_defaultOpacity = m_image->Alpha();
     }
-    m_currentGuide = m_guideSize;
 }
 
 glm::vec3 Tile::Position() const { return transform().Position(); }
+
+uint32_t Tile::HandledPointerEvents() const {
+    if (!m_piece) return 0;
+    return rt::PointerEvent::Down | rt::PointerEvent::Up | rt::PointerEvent::Drag |
+           rt::PointerEvent::InitializePotentialDrag;
+}
+
+void Tile::OnInitializePotentialDrag(rt::PointerEventData& event) {
+    // The piece follows the finger from the first pixel, not after the drag threshold.
+    event.useDragThreshold = false;
+}
 
 void Tile::Initialize(Board* board) {
     m_isCovered = false;
@@ -41,42 +51,45 @@ void Tile::SetSlotPosition(int32_t col, int32_t row) {
 void Tile::SetTileType(TileType type, int32_t id) {
     m_type = type;
     m_id = id;
-    if (type != TileType::None && m_image) m_image->m_color = BoardPalette::BlockColor(id);
+    if (type != TileType::None && m_image) m_image->SetColor(ToColor(BoardPalette::BlockColor(id)));
 }
 
 void Tile::ExtendGuide(bool extend) {
-    if (!m_guideSize) return;
-    m_currentGuide = extend ? *m_guideSize * 2.0f : *m_guideSize;
+    if (!m_rectTransform) return;
+    m_rectTransform->SetSizeDelta(extend ? m_defaultSize * 2.0f : m_defaultSize);
 }
 
 void Tile::Alpha(float alpha) {
-    if (m_image) m_image->m_color.a = alpha;
+    if (m_image) m_image->SetAlpha(alpha);
 }
 
 void Tile::FadeTo(float alpha, float duration) {
     if (!m_image) return;
     const float end = std::min(alpha, m_defaultOpacity);
-    BoardImage* image = m_image;
+    rt::UiImage* image = m_image;
     rt::Tweens::To<float>(
-        &gameObject(), [image] { return image->m_color.a; }, [image](float a) { image->m_color.a = a; }, end,
-        duration);
+        &gameObject(), [image] { return image->Alpha(); }, [image](float a) { image->SetAlpha(a); }, end, duration);
 }
 
 void Tile::SetColor(const glm::vec4& color) {
-    if (m_image) m_image->m_color = color;
+    if (m_image) m_image->SetColor(ToColor(color));
 }
 
-glm::vec4 Tile::Color() const { return m_image ? m_image->m_color : glm::vec4(1.0f); }
+glm::vec4 Tile::Color() const {
+    if (!m_image) return glm::vec4(1.0f);
+    const rt::Color& c = m_image->GetColor();
+    return {c.r, c.g, c.b, c.a};
+}
 
-void Tile::OnPointerDown(const BoardPointerEvent& event) {
+void Tile::OnPointerDown(rt::PointerEventData& event) {
     if (m_piece) m_piece->OnPointerDown(event);
 }
 
-void Tile::OnDrag(const BoardPointerEvent& event) {
+void Tile::OnDrag(rt::PointerEventData& event) {
     if (m_piece) m_piece->OnDrag(event);
 }
 
-void Tile::OnPointerUp(const BoardPointerEvent& event) {
+void Tile::OnPointerUp(rt::PointerEventData& event) {
     if (m_piece) m_piece->OnEndDrag(event);
 }
 
@@ -86,11 +99,16 @@ void Tile::OnInactiveResuable() {
     m_piece = nullptr;
     m_board = nullptr;
     m_isCovered = false;
-    m_currentGuide = m_guideSize;
+    if (m_rectTransform) m_rectTransform->SetSizeDelta(m_defaultSize);
     if (m_image) {
-        m_image->m_size = m_defaultSize;
-        m_image->m_color.a = m_defaultOpacity;
+        m_image->rectTransform().SetSizeDelta(m_defaultSize);
+        m_image->SetAlpha(m_defaultOpacity);
     }
 }
 
 }  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::Tile, "Combyx.Tile") {
+    type.Field("m_image", &Combyx::Tile::m_image);
+    type.Field("m_rectTransform", &Combyx::Tile::m_rectTransform);
+}

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -9,31 +8,36 @@
 #include <glm/vec4.hpp>
 
 #include "framework/fx/ireusable_object.h"
-#include "game/board/board_pointer_event.h"
 #include "game/board/tile_type.h"
 #include "runtime/core/behaviour.h"
+#include "runtime/template/type_registry.h"
+#include "runtime/ui/pointer_handler.h"
+
+namespace rt {
+class RectTransform;
+class UiImage;
+}  // namespace rt
 
 namespace Combyx {
 
 class Board;
-class BoardImage;
 class Piece;
 
-// One hexagon on screen: a piece's tile, a board cell or stone, a tray backdrop cell or a hint
-// tile. Forwards touches to its piece; cells without a piece ignore them.
-class Tile : public rt::Behaviour, public Kestu::Internal::IReusableObject {
+// One hexagon on the board's canvas: a piece's tile, a board cell or stone, a tray backdrop cell
+// or a hint tile. Forwards touches to its piece; cells without a piece take none, so a touch
+// goes on to whatever lies below.
+class Tile : public rt::Behaviour, public Kestu::Internal::IReusableObject, public rt::PointerHandler {
 public:
+    RT_COMPONENT(Tile);
+
     static constexpr float EDGE_SIZE = 42.0f;
     static constexpr float WIDTH = 84.0f;
     static constexpr float HEIGHT = 72.744f;
 
     // Authored on the template: the picture (found on the tile's own object when not set) and the
-    // size of the touch rectangle, if the tile has one (piece tiles do; it doubles in the tray).
-    BoardImage* m_image = nullptr;
-    std::optional<glm::vec2> m_guideSize;
-
-    std::unique_ptr<rt::Component> Clone() const override;
-    std::string TypeName() const override { return "Combyx.Tile"; }
+    // touch rectangle, if the tile has one (piece tiles do; it doubles in the tray).
+    rt::UiImage* m_image = nullptr;
+    rt::RectTransform* m_rectTransform = nullptr;
 
     TileType Type() const { return m_type; }
     void SetType(TileType type) { m_type = type; }
@@ -50,12 +54,14 @@ public:
     Board* GetBoard() const { return m_board; }
     float DefaultOpacity() const { return m_defaultOpacity; }
     glm::vec2 DefaultSize() const { return m_defaultSize; }
-    // The touch rectangle now, in the tile's local units; none when the tile has none.
-    std::optional<glm::vec2> GuideSize() const { return m_currentGuide; }
 
-    virtual void OnDrag(const BoardPointerEvent& event);
-    virtual void OnPointerDown(const BoardPointerEvent& event);
-    virtual void OnPointerUp(const BoardPointerEvent& event);
+    // Pointer events reach a tile only while it belongs to a piece.
+    uint32_t HandledPointerEvents() const override;
+    void OnInitializePotentialDrag(rt::PointerEventData& event) override;
+    void OnDrag(rt::PointerEventData& event) override;
+    void OnPointerDown(rt::PointerEventData& event) override;
+    void OnPointerUp(rt::PointerEventData& event) override;
+
     virtual void Initialize(Board* board);
     virtual void SetSlotPosition(glm::vec2 position);
     virtual void SetSlotPosition(int32_t col, int32_t row);
@@ -85,7 +91,6 @@ private:
     Board* m_board = nullptr;
     float m_defaultOpacity = 1.0f;
     glm::vec2 m_defaultSize{WIDTH, HEIGHT};
-    std::optional<glm::vec2> m_currentGuide;
 };
 
 }  // namespace Combyx

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "game/board/board_image.h"
 #include "game/board/level_data.h"
 #include "play_board_fixture.h"
+#include "runtime/ui/ui_image.h"
 
 using board_testing::PlayBoardFixture;
 using Combyx::Piece;
@@ -94,9 +94,16 @@ TEST_F(HintFixture, NoHintWhenEveryPieceIsCorrectOrHinted) {
 TEST_F(HintFixture, GhostsAndTheFingerAreNeverTouched) {
     ASSERT_TRUE(board->ShowHint());
     const Piece* ghost = board->HintPieces().back();
-    Combyx::BoardPointer pointer(*board);
     h.StepSeconds(0.6f);
-    EXPECT_EQ(pointer.Pick(ghost->CenterTile()->Position()), nullptr);
+    // The ghost lies on an empty cell: a press there reaches nothing at all.
+    std::vector<rt::RaycastResult> hits;
+    rt::EventSystem::Current()->RaycastAll(h.WorldToScreen(glm::vec2(ghost->CenterTile()->Position())), hits);
+    EXPECT_TRUE(hits.empty());
+    // The finger waits over the tray piece and lets a press there through to the piece.
+    ASSERT_TRUE(board->m_guideFinger->gameObject().ActiveInHierarchy());
+    const glm::vec3 under = board->m_guideFinger->transform().Position();
+    EXPECT_LT(glm::distance(under, A()->CenterPosition()), 0.05f);
+    EXPECT_EQ(PieceUnder(A()->CenterTile()->Position()), A());
 }
 
 TEST_F(HintFixture, TutorialFollowsTheGuidedPiece) {

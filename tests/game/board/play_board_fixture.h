@@ -7,21 +7,26 @@
 #include "framework/core/scene.h"
 #include "framework/fx/object_pool_manager.h"
 #include "game/board/board_feedback.h"
-#include "game/board/board_pointer.h"
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
-#include "game/board/play_board_factory.h"
 #include "game/board/play_piece.h"
 #include "game/board/tile.h"
 #include "game/flow/event_defines.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
-#include "support/harness.h"
+#include "runtime/core/paths.h"
+#include "runtime/input/input.h"
+#include "runtime/input/screen.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/ui_system.h"
+#include "support/harness_ui.h"
 
 namespace board_testing {
 
-// A play board built as the game builds it, with a pool, a scripted pointer and a record of the
-// sounds, haptics and events it sends.
+// The play board from its template on a 1080 × 1920 screen, with the event system, a pool, the
+// harness's scripted pointer (each press, move and release is one frame; nothing is drawn) and
+// a record of the sounds, haptics and events the board sends.
 struct PlayBoardFixture : ::testing::Test {
     testing_support::Harness h;
     Combyx::PlayBoard* board = nullptr;
@@ -29,10 +34,20 @@ struct PlayBoardFixture : ::testing::Test {
     std::vector<std::string> events;  // "COMPLETE" and "DROP n" in arrival order
     int haptics = 0;
 
+    static std::string Resources() { return std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources"; }
+
     PlayBoardFixture() {
+        rt::Paths::SetResourceRoot(Resources());
+        rt::Templates::SetResourceRoot(Resources());
+        rt::Templates::ClearCache();
+        rt::Input::Reset();
+        rt::Screen::SetSize({1080, 1920});
+        rt::Screen::SetDpi(96);
+        rt::UiSystem::Install(h.Engine(), nullptr);
         rt::GameObject::Create("Pool")->AddComponent<Kestu::ObjectPoolManager>();
+        rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
         Kestu::Scene::InitializeSingleton();
-        board = Combyx::PlayBoardFactory::Create();
+        board = Combyx::PlayBoard::Instantiate();
         Combyx::BoardFeedback::SetSoundPlayer([this](std::string_view s) { sounds.emplace_back(s); });
         Combyx::BoardFeedback::SetHaptics([this](Combyx::BoardFeedback::Haptic) { ++haptics; });
         rt::Messenger::AddListener(Combyx::EventDefines::COMPLETE_LEVEL, [this] { events.push_back("COMPLETE"); }, this);
@@ -43,6 +58,13 @@ struct PlayBoardFixture : ::testing::Test {
     ~PlayBoardFixture() override {
         rt::Messenger::RemoveAllOf(this);
         Combyx::BoardFeedback::ResetAll();
+        rt::Templates::ClearCache();
+        rt::Templates::SetResourceRoot({});
+        // Some tests point the resources at a folder of their own.
+        rt::Paths::SetResourceRoot(Resources());
+        rt::UiSystem::Uninstall();
+        rt::Input::Reset();
+        rt::Screen::Reset();
     }
 
     // Prepares and loads a level text, then lets the fly-in settle.
@@ -62,18 +84,31 @@ struct PlayBoardFixture : ::testing::Test {
         const Combyx::Tile* t = board->Slots().Find(cell);
         return t ? t->Position() : glm::vec3(0.0f);
     }
+    // The piece whose tile the event system would hand a press at this world point, if any.
+    Combyx::Piece* PieceUnder(const glm::vec3& world) const {
+        std::vector<rt::RaycastResult> hits;
+        rt::EventSystem::Current()->RaycastAll(h.WorldToScreen(glm::vec2(world)), hits);
+        if (hits.empty()) return nullptr;
+        rt::GameObject* handler = rt::EventSystem::FindHandlerObject(hits.front().gameObject, rt::PointerEvent::Down);
+        const Combyx::Tile* tile = handler ? handler->GetComponent<Combyx::Tile>() : nullptr;
+        return tile ? tile->GetPiece() : nullptr;
+    }
+
+    // The scripted pointer at world points.
+    void Press(const glm::vec3& world) { h.PressWorld(glm::vec2(world)); }
+    void MoveTo(const glm::vec3& world) { h.MoveTo(h.WorldToScreen(glm::vec2(world))); }
+    void Release(const glm::vec3& world) { h.ReleaseWorld(glm::vec2(world)); }
 
     // Presses the piece's centre tile, drags until the centre tile is at `target` (world) and
     // releases there. With settle, steps until every flight and the drop count are done.
     void Drag(Combyx::Piece* piece, const glm::vec3& target, bool settle = true) {
-        Combyx::BoardPointer pointer(*board);
         const glm::vec3 start = piece->CenterTile()->Position();
-        ASSERT_EQ(pointer.Pick(start) ? pointer.Pick(start)->GetPiece() : nullptr, piece);
-        pointer.Down(start);
+        ASSERT_EQ(PieceUnder(start), piece);
+        Press(start);
         const glm::vec3 finger = target - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
-        pointer.Move((start + finger) / 2.0f);
-        pointer.Move(finger);
-        pointer.Up(finger);
+        MoveTo((start + finger) / 2.0f);
+        MoveTo(finger);
+        Release(finger);
         if (settle) h.StepSeconds(1.2f);
     }
     void PlaceAt(Combyx::Piece* piece, glm::vec2 cell, bool settle = true) { Drag(piece, SlotWorld(cell), settle); }

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "game/board/board_image.h"
 #include "game/board/board_palette.h"
 #include "game/board/level_data.h"
 #include "play_board_fixture.h"
@@ -43,7 +42,7 @@ TEST_F(PlayBoardFixture, AColumnZeroLevelHasAFieldOneTileWide) {
 TEST_F(PlayBoardFixture, ADropCoversSlotsAndCountsOneTenthOfASecondLater) {
     Load(SMALL_LEVEL);
     Piece* p = PieceById(0);
-    PlaceAt(p, {1, 1}, false);
+    Drag(p, SlotWorld({1, 1}) + glm::vec3(0.25f, 0.15f, 0.0f), false);  // near enough; a flight of 29 ms
     EXPECT_EQ(p->m_status, Status::OnTween);
     for (int i = 0; i < 60 && p->m_status != Status::OnBoard; ++i) h.Step(1);
     ASSERT_EQ(p->m_status, Status::OnBoard);
@@ -62,14 +61,13 @@ TEST_F(PlayBoardFixture, ADropCoversSlotsAndCountsOneTenthOfASecondLater) {
 TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
     Load(SMALL_LEVEL);
     Piece* p = PieceById(0);
-    Combyx::BoardPointer pointer(*board);
     const glm::vec3 start = p->CenterTile()->Position();
-    pointer.Down(start);
-    pointer.Move(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
+    Press(start);
+    MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
     EXPECT_EQ(board->GuideList().size(), 2u);
-    pointer.Move(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
+    MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
     EXPECT_TRUE(board->GuideList().empty());
-    pointer.Up(start);
+    Release(start);
 }
 
 TEST_F(PlayBoardFixture, FailedDropsFlyBackWithCancel) {
@@ -99,12 +97,11 @@ TEST_F(PlayBoardFixture, FailedDropsFlyBackWithCancel) {
 TEST_F(PlayBoardFixture, AFitFoundEarlierDoesNotCountWhenTheLastMoveFailed) {
     Load(SMALL_LEVEL);
     Piece* p = PieceById(0);
-    Combyx::BoardPointer pointer(*board);
     const glm::vec3 lift(0, Combyx::PlayPiece::LIFT, 0);
-    pointer.Down(p->CenterTile()->Position());
-    pointer.Move(SlotWorld({1, 1}) - lift);
-    pointer.Move(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
-    pointer.Up(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
+    Press(p->CenterTile()->Position());
+    MoveTo(SlotWorld({1, 1}) - lift);
+    MoveTo(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
+    Release(SlotWorld({1, 1}) - lift + glm::vec3(3, 0, 0));
     h.StepSeconds(1.0f);
     EXPECT_EQ(p->m_status, Status::OnBottom);
     EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
@@ -114,15 +111,14 @@ TEST_F(PlayBoardFixture, PickingUpAPlacedPieceUncoversAtOnceAndARedropCountsAgai
     Load(SMALL_LEVEL);
     Piece* p = PieceById(0);
     PlaceAt(p, {1, 1});
-    Combyx::BoardPointer pointer(*board);
-    pointer.Down(p->CenterTile()->Position());
+    Press(p->CenterTile()->Position());
     EXPECT_EQ(p->m_status, Status::Dragging);
     EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
     EXPECT_FALSE(board->Slots().Find({1, 2})->IsCovered());
     EXPECT_TRUE(p->m_positionOnBoard.empty());
     const glm::vec3 back = SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0);
-    pointer.Move(back);
-    pointer.Up(back);
+    MoveTo(back);
+    Release(back);
     h.StepSeconds(1.0f);
     EXPECT_EQ(p->m_status, Status::OnBoard);
     EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
@@ -179,10 +175,9 @@ TEST_F(PlayBoardFixture, AnExtraPieceCoversSlotsLikeAnyOther) {
 TEST_F(PlayBoardFixture, QuickClickNeverLeavesThePieceLifted) {
     Load(SMALL_LEVEL);
     Piece* p = PieceById(0);
-    Combyx::BoardPointer pointer(*board);
     for (int i = 0; i < 3; ++i) {
-        pointer.Down(p->CenterTile()->Position());
-        pointer.Up(p->CenterTile()->Position());
+        Press(p->CenterTile()->Position());
+        Release(p->CenterTile()->Position());
         h.Step(1);
     }
     h.StepSeconds(0.5f);
