@@ -12,6 +12,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/template/templates.h"
+#include "runtime/ui/sprite_assets.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ struct BoardSetup {
     explicit BoardSetup(const std::string& level) {
         Kestu::Log::SetLevel(Kestu::Log::Level::Error);
         Kestu::ObjectPoolManager::CreateInstance();
+        rt::SpriteAssets::InstallTemplateLoader();
         board = Combyx::PlayBoard::Instantiate();
         board->Prepare();
         board->LoadImpl(Combyx::LevelData::Parse(level));

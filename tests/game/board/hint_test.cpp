@@ -112,6 +112,9 @@ TEST_F(HintFixture, TutorialFollowsTheGuidedPiece) {
     EXPECT_TRUE(board->m_tutorialGroup->ActiveSelf());
     EXPECT_FALSE(board->m_tutorialGuides[0]->ActiveSelf());
     EXPECT_TRUE(board->m_tutorialGuides[1]->ActiveSelf());
+    std::vector<rt::RaycastResult> hits;
+    rt::EventSystem::Current()->RaycastAll(h.WorldToScreen(glm::vec2(board->m_tutorialGuides[1]->transform().Position())), hits);
+    EXPECT_TRUE(hits.empty()) << "the overlay lets touches through";
 
     ASSERT_TRUE(board->ShowHint());
     ASSERT_EQ(board->CurPiece(), A());

@@ -8,6 +8,8 @@
 #include "play_board_fixture.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/ui_image.h"
 
 using board_testing::PlayBoardFixture;
 using board_testing::SMALL_LEVEL;
@@ -65,6 +67,7 @@ TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
     Press(start);
     MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
     EXPECT_EQ(board->GuideList().size(), 2u);
+    for (rt::GameObject* g : board->GuideList()) EXPECT_FALSE(g->GetComponent<rt::Graphic>()->RaycastTarget());
     MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
     EXPECT_TRUE(board->GuideList().empty());
     Release(start);
@@ -267,4 +270,75 @@ TEST_F(PlayBoardFixture, MissingOrBrokenLevelFilesLoadNothing) {
     }
     EXPECT_EQ(boxes, std::vector<std::string>(3, "warning|No data at the specified level."));
     std::filesystem::remove_all(dir);
+}
+
+namespace {
+float WorldWidth(const rt::Transform& t) {
+    const auto c = dynamic_cast<const rt::RectTransform&>(t).WorldCorners();
+    return c[2].x - c[0].x;
+}
+// `cols` × `rows` cells from (0, 0), all of one piece.
+std::string Block(int cols, int rows) {
+    std::string cells;
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r)
+            cells += (cells.empty() ? "\"0,1," : ",\"0,1,") + std::to_string(c) + "," + std::to_string(r) + "\"";
+    return "{\"cellData\": [" + cells + "], \"pivotData\": [\"0,8,3\"]}";
+}
+}  // namespace
+
+TEST_F(PlayBoardFixture, TheFieldFillsTheRoomAboveTheTrayUpToItsLargestScale) {
+    const auto* room = dynamic_cast<const rt::RectTransform*>(board->m_fieldAnchor->Parent());
+    ASSERT_NE(room, nullptr);
+    const float roomWidth = WorldWidth(*room);
+    struct Case {
+        const char* what;
+        int cols, rows;
+        bool capped;
+    } cases[] = {{"a single cell stays at the largest scale", 1, 1, true},
+                 {"a full 9 × 7 board spans the room's width", 9, 7, false}};
+    for (const auto& c : cases) {
+        Load(Block(c.cols, c.rows));
+        const float plate = WorldWidth(board->m_fieldBackdrop->transform());
+        if (c.capped) EXPECT_FLOAT_EQ(board->FieldScale(), board->m_maxFieldScale) << c.what;
+        else EXPECT_NEAR(plate, roomWidth, 1e-3f) << c.what;
+        EXPECT_LE(plate, roomWidth + 1e-3f) << c.what;
+        // The plate sits centred in the room whatever the level's size.
+        EXPECT_NEAR(board->m_fieldBackdrop->transform().Position().x, room->Position().x, 1e-3f) << c.what;
+    }
+}
+
+TEST_F(PlayBoardFixture, ALiftedPieceIsAsBigAsTheCellsAndFliesBackToItsTraySize) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    const float cell = WorldWidth(board->Slots().Find({1, 1})->transform());
+    const float inTray = WorldWidth(p->CenterTile()->transform());
+    EXPECT_GT(cell, 2.0f * inTray) << "the field is drawn larger than the tray";
+    Press(p->CenterTile()->Position());
+    h.StepSeconds(0.1f);
+    EXPECT_NEAR(WorldWidth(p->CenterTile()->transform()), cell, 1e-3f);
+    Release(p->CenterTile()->Position());
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(p->m_status, Status::OnBottom);
+    EXPECT_NEAR(WorldWidth(p->CenterTile()->transform()), inTray, 1e-3f);
+    EXPECT_NEAR(p->transform().LocalScale().x, Combyx::Board::SCALED_TILE, 1e-4f);
+
+    PlaceAt(p, {1, 1});
+    EXPECT_NEAR(WorldWidth(p->CenterTile()->transform()), cell, 1e-3f) << "landed, it covers its cells exactly";
+}
+
+TEST_F(PlayBoardFixture, ATrayPieceTakesTouchesOverTwiceItsTileSize) {
+    Load(SMALL_LEVEL);
+    Piece* p = PieceById(0);
+    Combyx::Tile* tile = p->CenterTile();
+    const float drawn = WorldWidth(tile->transform());
+    EXPECT_NEAR(WorldWidth(*tile->m_rectTransform), 2.0f * drawn, 1e-4f);
+    tile->ExtendGuide(true);
+    EXPECT_NEAR(WorldWidth(*tile->m_rectTransform), 2.0f * drawn, 1e-4f) << "twice, not four times";
+    // Beside the hexagon, inside the doubled rectangle (the pair is vertical: left of it is free).
+    const glm::vec3 beside = tile->Position() - glm::vec3(0.8f * drawn, 0.0f, 0.0f);
+    EXPECT_EQ(PieceUnder(beside), p);
+    PlaceAt(p, {1, 1});
+    EXPECT_NEAR(WorldWidth(*tile->m_rectTransform), WorldWidth(tile->transform()), 1e-4f) << "on the board: the tile's own size";
+    EXPECT_EQ(PieceUnder(tile->Position() - glm::vec3(0.8f * WorldWidth(tile->transform()), 0.0f, 0.0f)), nullptr);
 }
