@@ -36,16 +36,29 @@ inline int AlphaClass(__m128i s) {
 }
 }  // namespace
 
-void OverRow(uint32_t* dst, const uint32_t* src, int count) {
+// Runs a four-pixel kernel over a row; the last one to three pixels go through it too, padded
+// with transparent source pixels, so every pixel of a row gets the same arithmetic.
+template <class Kernel>
+inline void Rows4(uint32_t* dst, const uint32_t* src, int count, Kernel kernel) {
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    for (; i + 4 <= count; i += 4) kernel(dst + i, src + i);
+    if (i == count) return;
+    alignas(16) uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    const int n = count - i;
+    std::copy(src + i, src + count, s);
+    std::copy(dst + i, dst + count, d);
+    kernel(d, s);
+    std::copy(d, d + n, dst + i);
+}
+
+void OverRow(uint32_t* dst, const uint32_t* src, int count) {
+    Rows4(dst, src, count, [](uint32_t* dp, const uint32_t* sp) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
         int cls = AlphaClass(s);
-        if (cls == 0) continue;
-        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+        if (cls == 0) return;
+        __m128i* d = reinterpret_cast<__m128i*>(dp);
         _mm_storeu_si128(d, cls == 1 ? s : Over4(s, _mm_loadu_si128(d)));
-    }
-    for (; i < count; ++i) dst[i] = Over(src[i], dst[i]);
+    });
 }
 
 void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
@@ -53,25 +66,23 @@ void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint)
     const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
     const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
     const bool opaqueTint = (tint >> 24) == 255;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    Rows4(dst, src, count, [&](uint32_t* dp, const uint32_t* sp) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp));
         int cls = AlphaClass(s);
-        if (cls == 0) continue;
+        if (cls == 0) return;
         // Tint in 16-bit lanes and blend without packing in between.
         __m128i sLo = Mul255x8(_mm_unpacklo_epi8(s, zero), tint16);
         __m128i sHi = Mul255x8(_mm_unpackhi_epi8(s, zero), tint16);
-        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
+        __m128i* d = reinterpret_cast<__m128i*>(dp);
         if (cls == 1 && opaqueTint) {
             _mm_storeu_si128(d, _mm_packus_epi16(sLo, sHi));
-            continue;
+            return;
         }
         __m128i v = _mm_loadu_si128(d);
         __m128i dLo = _mm_add_epi16(sLo, Mul255x8(_mm_unpacklo_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sLo))));
         __m128i dHi = _mm_add_epi16(sHi, Mul255x8(_mm_unpackhi_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sHi))));
         _mm_storeu_si128(d, _mm_packus_epi16(dLo, dHi));
-    }
-    for (; i < count; ++i) dst[i] = Over(Modulate(src[i], tint), dst[i]);
+    });
 }
 
 void OverSolid(uint32_t* dst, int count, uint32_t color) {
