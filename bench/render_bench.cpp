@@ -1,5 +1,6 @@
 // A busy screen in the software renderer at 1080 × 1920: 600 images and 40 labels over a
-// full-screen background. The goal is under 8 ms a frame.
+// full-screen background, on one thread and in bands on two. Goals on one core: under 5 ms a
+// frame at 1:1, under 12 ms with every image scaled.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -82,7 +83,7 @@ void Fill(rt::DrawList& list, Scene& scene, bool fractional) {
 
 void Frame(benchmark::State& state, bool fractional) {
     static Scene scene;
-    rt::SoftwareRenderer renderer({1080, 1920});
+    rt::SoftwareRenderer renderer({1080, 1920}, int(state.range(0)));
     rt::DrawList list({1080, 1920});
     for (auto _ : state) {
         list.Clear({1080, 1920});
@@ -101,5 +102,5 @@ void BM_SoftwareFrame600ScaledImages40Texts(benchmark::State& state) { Frame(sta
 
 }  // namespace
 
-BENCHMARK(BM_SoftwareFrame600Images40Texts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SoftwareFrame600ScaledImages40Texts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SoftwareFrame600Images40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame600ScaledImages40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

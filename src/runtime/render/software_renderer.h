@@ -1,16 +1,26 @@
 #pragma once
+#include <memory>
+
 #include "runtime/render/image.h"
 #include "runtime/render/renderer.h"
 
 namespace rt {
 
-// Draws frames into memory. Single-threaded; a frame of the size of a phone screen is a few
-// milliseconds (see bench/render_bench.cpp).
+class RenderWorkers;
+
+// Draws frames into memory; a frame of the size of a phone screen is a few milliseconds (see
+// bench/render_bench.cpp). Big draw lists are drawn in horizontal bands on a few threads, each
+// band drawing every triangle clipped to its rows, so the picture is the same on any number of
+// threads.
 class SoftwareRenderer final : public Renderer {
 public:
-    explicit SoftwareRenderer(glm::ivec2 size);
+    // threads: how many draw a frame; 0 picks from the machine's cores (at most 4).
+    explicit SoftwareRenderer(glm::ivec2 size, int threads = 0);
+    ~SoftwareRenderer() override;
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
+
+    int Threads() const { return m_threads; }
 
     void Resize(glm::ivec2 size);
     const Image& Frame() const { return m_frame; }
@@ -22,7 +32,11 @@ public:
     void EndFrame() override {}
 
 private:
+    void DrawBand(const DrawList& list, const RectInt& band);
+
     Image m_frame;
+    int m_threads = 1;
+    std::unique_ptr<RenderWorkers> m_workers;  // started by the first list big enough to share
 };
 
 }  // namespace rt

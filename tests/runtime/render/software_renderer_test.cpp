@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/mat3x3.hpp>
+
 #include "runtime/render/draw_list.h"
 #include "runtime/render/pixel_ops.h"
 #include "runtime/render/texture.h"
@@ -210,6 +213,48 @@ TEST(SoftwareRenderer, SimdRowsMatchScalarBlend) {
         if (pass == 2) pixel_ops::OverSolid(d.data(), int(src.size()), tint);
         EXPECT_EQ(d, want) << "pass " << pass;
     }
+}
+
+TEST(SoftwareRenderer, BandsOnThreadsDrawTheSamePicture) {
+    // Sprites scaled, rotated, translucent and clipped, crossing band edges; a frame tall enough
+    // for several bands.
+    Image art(13, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            uint32_t a = (x + y) % 4 == 0 ? 0 : (x * y) % 3 == 0 ? 120 : 255;
+            art.Set(x, y, Rgba((x * 40) % 256 * a / 255, (y * 60) % 256 * a / 255, 90 * a / 255, a));
+        }
+    auto tex = Texture::Create(std::move(art));
+    auto draw = [&](SoftwareRenderer& r) {
+        DrawList list({240, 320});
+        list.AddRect({0, 0, 240, 320}, Color::FromHex(0x203040));
+        for (int i = 0; i < 150; ++i) {
+            float angle = float(i % 7) * 0.4f, scale = 0.5f + float(i % 5) * 0.35f;
+            glm::mat3 m(1.0f);
+            m[0] = {std::cos(angle) * scale, std::sin(angle) * scale, 0};
+            m[1] = {-std::sin(angle) * scale, std::cos(angle) * scale, 0};
+            m[2] = {float(i * 37 % 230) + 0.3f, float(i * 53 % 310) + 0.6f, 1};
+            list.SetTransform(i % 3 == 0 ? glm::mat3(1.0f) : m);
+            if (i % 11 == 0) list.PushClip({float(i % 200), float(i % 280), 40, 30});
+            list.AddSprite(Sprite::FromTexture(tex), {0, 0, 26, 22}, Color{1, 0.8f, 0.6f, i % 4 ? 1.0f : 0.5f});
+            if (i % 11 == 0) list.PopClip();
+        }
+        r.BeginFrame(Color::Black());
+        r.Submit(list);
+    };
+    SoftwareRenderer one({240, 320}, 1), three({240, 320}, 3);
+    draw(one);
+    draw(three);
+    ASSERT_EQ(three.Threads(), 3);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) differing += one.Frame().At(x, y) != three.Frame().At(x, y);
+    EXPECT_EQ(differing, 0);
+    // Something was drawn beyond the background, or the comparison proves nothing.
+    int lit = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) lit += one.Frame().At(x, y) != one.Frame().At(0, 319);
+    EXPECT_GT(lit, 240 * 320 / 4);
 }
 
 TEST(Camera, ScreenAndWorldRoundTrip) {
