@@ -8,10 +8,11 @@
 
 namespace rt {
 namespace {
-// Lists smaller than this, or frames shorter, are not worth waking the workers for.
-constexpr size_t kMinTrianglesForBands = 64;
-constexpr int kMinBandRows = 32;
-constexpr int kBandsPerThread = 4;  // uneven bands even out when threads take them in turn
+// A band of a phone-sized frame stays in the core's cache while everything over it is drawn,
+// and threads taking bands in turn even out bands of uneven work.
+constexpr int kBandRows = 64;
+// Lists smaller than this are not worth waking the workers for.
+constexpr size_t kMinTrianglesForThreads = 64;
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads) : m_frame(std::max(1, size.x), std::max(1, size.y)) {
@@ -25,27 +26,43 @@ void SoftwareRenderer::Resize(glm::ivec2 size) {
     if (size != OutputSize()) m_frame = Image(std::max(1, size.x), std::max(1, size.y));
 }
 
+const Image& SoftwareRenderer::Frame() const {
+    FlushClear();
+    return m_frame;
+}
+
 void SoftwareRenderer::BeginFrame(const Color& clear) {
-    uint32_t c = PackPremultiplied(clear);
-    std::fill(m_frame.Data(), m_frame.Data() + size_t(m_frame.Width()) * m_frame.Height(), c);
+    // Cleared band by band with the first list drawn, while the band is in cache.
+    m_clear = PackPremultiplied(clear);
+}
+
+void SoftwareRenderer::FlushClear() const {
+    if (!m_clear) return;
+    std::fill(m_frame.Data(), m_frame.Data() + size_t(m_frame.Width()) * m_frame.Height(), *m_clear);
+    m_clear.reset();
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
     const int w = m_frame.Width(), h = m_frame.Height();
-    int bands = 1;
-    if (m_threads > 1 && list.Indices().size() / 3 >= kMinTrianglesForBands && h >= 2 * kMinBandRows)
-        bands = std::min(m_threads * kBandsPerThread, h / kMinBandRows);
-    if (bands == 1) return DrawBand(list, {0, 0, w, h});
-    if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
-    m_workers->Run(bands, [&](int b) {
-        int y0 = h * b / bands, y1 = h * (b + 1) / bands;
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    auto band = [&](int b) {
+        int y0 = b * kBandRows, y1 = std::min(h, y0 + kBandRows);
         DrawBand(list, {0, y0, w, y1 - y0});
-    });
+    };
+    if (m_threads > 1 && bands > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads) {
+        if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
+        m_workers->Run(bands, band);
+    } else {
+        for (int b = 0; b < bands; ++b) band(b);
+    }
+    m_clear.reset();
 }
 
 void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
+    if (m_clear) std::fill(m_frame.Row(band.y), m_frame.Row(band.y) + size_t(band.width) * band.height, *m_clear);
     auto vertices = list.Vertices();
     auto indices = list.Indices();
+    const float top = float(band.y) - 1, bottom = float(band.YMax()) + 1;
     for (const DrawCommand& cmd : list.Commands()) {
         const RectInt clip = cmd.clip.Intersect(band);
         if (clip.Empty()) continue;
@@ -54,12 +71,16 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
         for (uint32_t i = cmd.firstIndex; i + 2 < end; i += 3) {
             uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
             if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
+            // Most triangles miss a band; a rough test on the rows spares their setup.
+            float ya = vertices[a].position.y, yb = vertices[b].position.y, yc = vertices[c].position.y;
+            if ((ya < top && yb < top && yc < top) || (ya > bottom && yb > bottom && yc > bottom)) continue;
             TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture);
         }
     }
 }
 
 std::optional<RgbImage> SoftwareRenderer::Capture(const RectInt& area) {
+    FlushClear();
     RectInt r = area.Intersect({0, 0, m_frame.Width(), m_frame.Height()});
     if (r.Empty()) return std::nullopt;
     RgbImage out{r.width, r.height, std::vector<uint8_t>(size_t(r.width) * r.height * 3)};

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "runtime/render/image.h"
 #include "runtime/render/renderer.h"
@@ -23,18 +25,21 @@ public:
     int Threads() const { return m_threads; }
 
     void Resize(glm::ivec2 size);
-    const Image& Frame() const { return m_frame; }
+    const Image& Frame() const;
 
     glm::ivec2 OutputSize() const override { return {m_frame.Width(), m_frame.Height()}; }
     void BeginFrame(const Color& clear) override;
     void Submit(const DrawList& list) override;
     std::optional<RgbImage> Capture(const RectInt& area) override;
-    void EndFrame() override {}
+    void EndFrame() override { FlushClear(); }
 
 private:
     void DrawBand(const DrawList& list, const RectInt& band);
+    void FlushClear() const;
 
-    Image m_frame;
+    // A clear not yet written: the first Submit writes it band by band, Frame() all at once.
+    mutable Image m_frame;
+    mutable std::optional<uint32_t> m_clear;
     int m_threads = 1;
     std::unique_ptr<RenderWorkers> m_workers;  // started by the first list big enough to share
 };
