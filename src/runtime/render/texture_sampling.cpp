@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "runtime/render/pixel_ops.h"
+#include "runtime/render/pixel_simd.h"
 
 namespace rt::texture_sampling {
 
@@ -98,6 +97,22 @@ void LerpColumns(const uint32_t* base, const int32_t* x, const ColumnWeight* w, 
     }
     for (; i < n; ++i) out[i] = Lerp(base[x[i]], base[x[i] + 1], w[i].w[4]);
 }
+
+void LerpColumnsOver(uint32_t* dst, const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n,
+                     uint32_t tint) {
+    const pixel_simd::TintOver over(tint);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i p0 = WeightedPair(base, x[i], w[i]), p1 = WeightedPair(base, x[i + 1], w[i + 1]);
+        __m128i p2 = WeightedPair(base, x[i + 2], w[i + 2]), p3 = WeightedPair(base, x[i + 3], w[i + 3]);
+        __m128i lo = SumHalves(p0, p1), hi = SumHalves(p2, p3);
+        over(dst + i, _mm_packus_epi16(lo, hi), lo, hi);
+    }
+    if (i == n) return;
+    uint32_t tail[4];
+    LerpColumns(base, x + i, w + i, n - i, tail);
+    pixel_ops::OverRowTinted(dst + i, tail, n - i, tint);
+}
 #else
 void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t f, int n, uint32_t* out) {
     for (int i = 0; i < n; ++i) out[i] = Lerp(a[i], b[i], f);
@@ -105,6 +120,16 @@ void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t f, int n, uint32_t*
 
 void LerpColumns(const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n, uint32_t* out) {
     for (int i = 0; i < n; ++i) out[i] = Lerp(base[x[i]], base[x[i] + 1], w[i].w[4]);
+}
+
+void LerpColumnsOver(uint32_t* dst, const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n,
+                     uint32_t tint) {
+    uint32_t samples[64];
+    for (int i = 0; i < n; i += 64) {
+        int m = std::min(64, n - i);
+        LerpColumns(base, x + i, w + i, m, samples);
+        pixel_ops::OverRowTinted(dst + i, samples, m, tint);
+    }
 }
 #endif
 

@@ -28,6 +28,9 @@ ColumnWeight MakeColumnWeight(uint32_t f);
 // out[i] = lerp(a[i], b[i], f), f in 0..255.
 void LerpRows(const uint32_t* a, const uint32_t* b, uint32_t f, int n, uint32_t* out);
 void LerpColumns(const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n, uint32_t* out);
+// LerpColumns, then each sample times tint over dst[i] (as pixel_ops::OverRowTinted), in one pass.
+void LerpColumnsOver(uint32_t* dst, const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n,
+                     uint32_t tint);
 // out[i] = row[x[i]].
 void GatherColumns(const uint32_t* row, const int32_t* x, int n, uint32_t* out);
 

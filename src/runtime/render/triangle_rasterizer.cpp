@@ -281,6 +281,15 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
             }
         }
 
+        if (mode == Mode::Rows && flatColor && !nearest) {
+            const size_t i = size_t(x0 - bx0);
+            ts::LerpColumnsOver(row + x0, rowBase, scratch.cols.data() + i, scratch.weights.data() + i, count, tint);
+            continue;
+        }
+        if (mode == Mode::Copy && flatColor) {
+            pixel_ops::OverRowTinted(row + x0, tex->Row(int(y) + copyDy) + x0 + copyDx, count, tint);
+            continue;
+        }
         for (int start = 0; start < count; start += kChunk) {
             const int n = std::min(kChunk, count - start);
             const int px = x0 + start;
