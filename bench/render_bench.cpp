@@ -95,6 +95,17 @@ void Frame(benchmark::State& state, bool fractional) {
     state.counters["triangles"] = double(list.Indices().size() / 3);
 }
 
+// Building the draw list alone, which the frame figures include.
+void BM_SoftwareFrameListOnly(benchmark::State& state) {
+    static Scene scene;
+    rt::DrawList list({1080, 1920});
+    for (auto _ : state) {
+        list.Clear({1080, 1920});
+        Fill(list, scene, true);
+        benchmark::DoNotOptimize(list.Vertices().data());
+    }
+}
+
 // Art drawn at the size it was rasterised for, on whole pixels (the usual case).
 void BM_SoftwareFrame600Images40Texts(benchmark::State& state) { Frame(state, false); }
 // Every image scaled and off the pixel grid: all bilinear sampling.
@@ -102,5 +113,6 @@ void BM_SoftwareFrame600ScaledImages40Texts(benchmark::State& state) { Frame(sta
 
 }  // namespace
 
+BENCHMARK(BM_SoftwareFrameListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrame600Images40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame600ScaledImages40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();

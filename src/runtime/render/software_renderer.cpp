@@ -34,6 +34,18 @@ const Image& SoftwareRenderer::Frame() const {
 void SoftwareRenderer::BeginFrame(const Color& clear) {
     // Cleared band by band with the first list drawn, while the band is in cache.
     m_clear = PackPremultiplied(clear);
+    if (++m_frames % 256 == 0) std::erase_if(m_extents, [](const auto& e) { return e.second.texture.expired(); });
+}
+
+const TexelExtents* SoftwareRenderer::ExtentsFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->Pixels().Empty()) return nullptr;
+    auto it = m_extents.find(texture->Id());
+    if (it == m_extents.end())
+        it = m_extents.emplace(texture->Id(), CachedExtents{texture, texture->Revision(), TexelExtents(texture->Pixels())})
+                 .first;
+    else if (it->second.revision != texture->Revision())
+        it->second = CachedExtents{texture, texture->Revision(), TexelExtents(texture->Pixels())};
+    return &it->second.extents;
 }
 
 void SoftwareRenderer::FlushClear() const {
@@ -43,6 +55,8 @@ void SoftwareRenderer::FlushClear() const {
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
+    m_commandExtents.clear();
+    for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
     const int w = m_frame.Width(), h = m_frame.Height();
     const int bands = (h + kBandRows - 1) / kBandRows;
     auto band = [&](int b) {
@@ -63,7 +77,8 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
     auto vertices = list.Vertices();
     auto indices = list.Indices();
     const float top = float(band.y) - 1, bottom = float(band.YMax()) + 1;
-    for (const DrawCommand& cmd : list.Commands()) {
+    for (size_t k = 0; k < list.Commands().size(); ++k) {
+        const DrawCommand& cmd = list.Commands()[k];
         const RectInt clip = cmd.clip.Intersect(band);
         if (clip.Empty()) continue;
         const Texture* texture = cmd.texture.get();
@@ -74,7 +89,7 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
             // Most triangles miss a band; a rough test on the rows spares their setup.
             float ya = vertices[a].position.y, yb = vertices[b].position.y, yc = vertices[c].position.y;
             if ((ya < top && yb < top && yc < top) || (ya > bottom && yb > bottom && yc > bottom)) continue;
-            TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture);
+            TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
         }
     }
 }

@@ -2,9 +2,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "runtime/render/image.h"
 #include "runtime/render/renderer.h"
+#include "runtime/render/texel_extents.h"
 
 namespace rt {
 
@@ -36,6 +39,16 @@ public:
 private:
     void DrawBand(const DrawList& list, const RectInt& band);
     void FlushClear() const;
+    const TexelExtents* ExtentsFor(const std::shared_ptr<const Texture>& texture);
+
+    struct CachedExtents {
+        std::weak_ptr<const Texture> texture;
+        uint32_t revision;
+        TexelExtents extents;
+    };
+    std::unordered_map<uint64_t, CachedExtents> m_extents;  // by texture id
+    std::vector<const TexelExtents*> m_commandExtents;      // for the list being drawn
+    uint32_t m_frames = 0;
 
     // A clear not yet written: the first Submit writes it band by band, Frame() all at once.
     mutable Image m_frame;

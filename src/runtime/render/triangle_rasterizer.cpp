@@ -136,7 +136,7 @@ struct Scratch {
 thread_local Scratch t_scratch;
 
 void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const Vertex& vb, const Vertex& vc,
-                  const Texture* texture, bool shortcuts) {
+                  const Texture* texture, const TexelExtents* extents, bool shortcuts) {
     const Vertex* v[3] = {&va, &vb, &vc};
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
@@ -248,19 +248,44 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
         int64_t lo, hi;
         if (!span(lo, hi)) continue;
         uint32_t* row = target.Row(int(y));
-        const int x0 = int(lo), count = int(hi - lo + 1);
+        // Pixels that can only read texels left of `first` or right of `last` draw nothing.
+        auto trim = [&](int first, int last, auto touches) {
+            while (lo <= hi && !touches(scratch.cols[size_t(lo - bx0)], first, last)) ++lo;
+            while (hi >= lo && !touches(scratch.cols[size_t(hi - bx0)], first, last)) --hi;
+        };
+        const bool skipClear = extents && flatColor;
 
+        if (mode == Mode::Copy && flatColor) {
+            if (skipClear) {
+                const int ty = int(y) + copyDy;
+                lo = std::max<int64_t>(lo, extents->First(ty) - copyDx);
+                hi = std::min<int64_t>(hi, extents->Last(ty) - copyDx);
+                if (lo > hi) continue;
+            }
+            pixel_ops::OverRowTinted(row + lo, tex->Row(int(y) + copyDy) + lo + copyDx, int(hi - lo + 1), tint);
+            continue;
+        }
         // Rows mode: the texture row this pixel row reads, blended once for the whole span.
         const uint32_t* rowBase = nullptr;
         if (mode == Mode::Rows) {
             const int64_t t = tFix.At(tFix.ax, y);
-            const int i0 = int(lo - bx0), i1 = int(hi - bx0);
             if (nearest) {
-                rowBase = tex->Row(int(std::clamp<int64_t>((t + 0x8000) >> 16, 0, th - 1)));
+                const int ty = int(std::clamp<int64_t>((t + 0x8000) >> 16, 0, th - 1));
+                if (skipClear)
+                    trim(extents->First(ty), extents->Last(ty), [](int c, int f, int l) { return c >= f && c <= l; });
+                if (lo > hi) continue;
+                rowBase = tex->Row(ty);
             } else {
                 const int yi = int(std::clamp<int64_t>(t >> 16, -1, th - 1));
                 const uint32_t fy = uint32_t(t >> 8) & 0xFF;
                 const int y0 = std::max(yi, 0), y1 = std::min(yi + 1, th - 1);
+                if (skipClear) {
+                    // A column pair reads texels c and c + 1 (clamped).
+                    trim(std::min(extents->First(y0), extents->First(y1)), std::max(extents->Last(y0), extents->Last(y1)),
+                         [](int c, int f, int l) { return c >= f - 1 && c <= l; });
+                }
+                if (lo > hi) continue;
+                const int i0 = int(lo - bx0), i1 = int(hi - bx0);
                 const uint32_t* r0 = tex->Row(y0);
                 const uint32_t* r1 = tex->Row(y1);
                 const int a = std::min(scratch.cols[size_t(i0)], scratch.cols[size_t(i1)]);
@@ -281,13 +306,10 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
             }
         }
 
+        const int x0 = int(lo), count = int(hi - lo + 1);
         if (mode == Mode::Rows && flatColor && !nearest) {
             const size_t i = size_t(x0 - bx0);
             ts::LerpColumnsOver(row + x0, rowBase, scratch.cols.data() + i, scratch.weights.data() + i, count, tint);
-            continue;
-        }
-        if (mode == Mode::Copy && flatColor) {
-            pixel_ops::OverRowTinted(row + x0, tex->Row(int(y) + copyDy) + x0 + copyDx, count, tint);
             continue;
         }
         for (int start = 0; start < count; start += kChunk) {
@@ -341,13 +363,13 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
 }  // namespace
 
 void TriangleRasterizer::Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
-                              const Texture* texture) {
-    DrawTriangle(target, clip, a, b, c, texture, true);
+                              const Texture* texture, const TexelExtents* extents) {
+    DrawTriangle(target, clip, a, b, c, texture, extents, true);
 }
 
 void TriangleRasterizer::DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
                                        const Vertex& c, const Texture* texture) {
-    DrawTriangle(target, clip, a, b, c, texture, false);
+    DrawTriangle(target, clip, a, b, c, texture, nullptr, false);
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/render/image.h"
 #include "runtime/render/rect_int.h"
+#include "runtime/render/texel_extents.h"
 #include "runtime/render/texture.h"
 #include "runtime/render/vertex.h"
 
@@ -14,8 +15,9 @@ namespace rt {
 // same pixels as sampling each pixel on its own.
 class TriangleRasterizer {
 public:
+    // extents, when given, are the texture's (see TexelExtents): rows skip what reads only clear texels.
     static void Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
-                     const Texture* texture);
+                     const Texture* texture, const TexelExtents* extents = nullptr);
     // The same triangle sampled pixel by pixel with none of the shortcuts: the yardstick for them.
     static void DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
                               const Vertex& c, const Texture* texture);

@@ -231,17 +231,44 @@ const QuadCase kQuadCases[] = {
 TEST(TriangleRasterizer, FastPathsGiveTheReferencePixels) {
     for (const QuadCase& c : kQuadCases) {
         rt::Texture tex(TestTexture(24, 17), c.filter);
-        Image fast = DrawQuad(c, tex, TriangleRasterizer::Draw);
+        const rt::TexelExtents extents(tex.Pixels());
         Image ref = DrawQuad(c, tex, TriangleRasterizer::DrawReference);
-        int diff = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < ref.Height(); ++y)
-            for (int x = 0; x < ref.Width(); ++x)
-                if (fast.At(x, y) != ref.At(x, y) && diff++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(diff, 0) << c.what << ": first at " << firstX << "," << firstY;
+        for (const rt::TexelExtents* e : {static_cast<const rt::TexelExtents*>(nullptr), &extents}) {
+            Image fast = DrawQuad(c, tex, [e](Image& img, const RectInt& clip, const Vertex& a, const Vertex& b,
+                                              const Vertex& v, const rt::Texture* t) {
+                TriangleRasterizer::Draw(img, clip, a, b, v, t, e);
+            });
+            int diff = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < ref.Height(); ++y)
+                for (int x = 0; x < ref.Width(); ++x)
+                    if (fast.At(x, y) != ref.At(x, y) && diff++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(diff, 0) << c.what << (e ? " skipping clear texels" : "") << ": first at " << firstX << ","
+                               << firstY;
+        }
     }
+}
+
+TEST(TriangleRasterizer, TexelExtentsBoundWhatIsNotClear) {
+    Image img(6, 3, 0);
+    img.Set(2, 0, 0x01000000u);  // alpha only
+    img.Set(4, 0, 0x00000001u);  // colour without alpha still adds
+    img.Set(0, 2, 0xFFFFFFFFu);
+    img.Set(5, 2, 0xFFFFFFFFu);
+    Image empty(3, 1, 0);
+    rt::TexelExtents none(empty);
+    EXPECT_GT(none.First(0), none.Last(0));
+    img.Set(1, 1, 0xFF000000u);
+    img.Set(4, 1, 0x80000000u);
+    rt::TexelExtents e(img);
+    EXPECT_EQ(e.First(0), 2);
+    EXPECT_EQ(e.Last(0), 4);
+    EXPECT_EQ(e.First(1), 1);
+    EXPECT_EQ(e.Last(1), 4);
+    EXPECT_EQ(e.First(2), 0);
+    EXPECT_EQ(e.Last(2), 5);
 }
 
 // Straight-alpha-free float bilinear: texel centres at half-integers, clamped to the edge.
