@@ -24,21 +24,77 @@ uint32_t Nearest(const Image& img, int32_t s, int32_t t) {
     return img.Row(y)[x];
 }
 
+namespace {
+// Bilinear with all four texels inside, one pixel at a time.
+inline uint32_t BilinearInside(const uint32_t* data, int w, int32_t s, int32_t t) {
+    const uint32_t fx = uint32_t(s >> 8) & 0xFF, fy = uint32_t(t >> 8) & 0xFF;
+    const uint32_t* p = data + size_t(t >> 16) * size_t(w) + size_t(s >> 16);
+    return Lerp(Lerp(p[0], p[w], fy), Lerp(p[1], p[w + 1], fy), fx);
+}
+inline bool Inside(int32_t s, int32_t t, int w, int h) {
+    return unsigned(s >> 16) < unsigned(w - 1) && unsigned(t >> 16) < unsigned(h - 1);
+}
+}  // namespace
+
+#if defined(__SSE2__)
+namespace {
+struct WeightTables {
+    ColumnWeight across[256];  // 256 − f four times, f four times
+    alignas(16) uint16_t down[256][8];  // f eight times
+    WeightTables() {
+        for (uint32_t f = 0; f < 256; ++f) {
+            across[f] = MakeColumnWeight(f);
+            for (int k = 0; k < 8; ++k) down[f][k] = uint16_t(f);
+        }
+    }
+};
+const WeightTables& Weights() {
+    static const WeightTables tables;
+    return tables;
+}
+
+// One sample with all four texels inside, left as weighted halves for SumHalvesOf().
+inline __m128i WeightedSample(const uint32_t* data, int w, int32_t s, int32_t t, const WeightTables& wt) {
+    const __m128i zero = _mm_setzero_si128();
+    const uint32_t* p = data + size_t(t >> 16) * size_t(w) + size_t(s >> 16);
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + w)), zero);
+    __m128i fy = _mm_load_si128(reinterpret_cast<const __m128i*>(wt.down[(t >> 8) & 0xFF]));
+    __m128i gy = _mm_sub_epi16(_mm_set1_epi16(256), fy);
+    __m128i column = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(top, gy), _mm_mullo_epi16(bottom, fy)), 8);
+    return _mm_mullo_epi16(column, _mm_load_si128(reinterpret_cast<const __m128i*>(wt.across[(s >> 8) & 0xFF].w)));
+}
+inline __m128i SumHalvesOf(__m128i p, __m128i q) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(p, q), _mm_unpackhi_epi64(p, q)), 8);
+}
+}  // namespace
+
 void BilinearRun(const Image& img, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t* out) {
     const int w = img.Width(), h = img.Height();
     const uint32_t* data = img.Data();
-    for (int i = 0; i < n; ++i, s += ds, t += dt) {
-        const int x = s >> 16, y = t >> 16;
-        // Samples with all four texels inside skip the clamps.
-        if (unsigned(x) < unsigned(w - 1) && unsigned(y) < unsigned(h - 1)) {
-            const uint32_t fx = uint32_t(s >> 8) & 0xFF, fy = uint32_t(t >> 8) & 0xFF;
-            const uint32_t* p = data + size_t(y) * size_t(w) + size_t(x);
-            out[i] = Lerp(Lerp(p[0], p[w], fy), Lerp(p[1], p[w + 1], fy), fx);
+    const WeightTables& wt = Weights();
+    int i = 0;
+    for (; i + 4 <= n; i += 4, s += 4 * ds, t += 4 * dt) {
+        // A run's samples lie on a line, so its ends decide for the four between.
+        if (Inside(s, t, w, h) && Inside(s + 3 * ds, t + 3 * dt, w, h)) {
+            __m128i p0 = WeightedSample(data, w, s, t, wt), p1 = WeightedSample(data, w, s + ds, t + dt, wt);
+            __m128i p2 = WeightedSample(data, w, s + 2 * ds, t + 2 * dt, wt);
+            __m128i p3 = WeightedSample(data, w, s + 3 * ds, t + 3 * dt, wt);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             _mm_packus_epi16(SumHalvesOf(p0, p1), SumHalvesOf(p2, p3)));
         } else {
-            out[i] = Bilinear(img, s, t);
+            for (int k = 0; k < 4; ++k) out[i + k] = Bilinear(img, s + k * ds, t + k * dt);
         }
     }
+    for (; i < n; ++i, s += ds, t += dt) out[i] = Inside(s, t, w, h) ? BilinearInside(data, w, s, t) : Bilinear(img, s, t);
 }
+#else
+void BilinearRun(const Image& img, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t* out) {
+    const int w = img.Width(), h = img.Height();
+    for (int i = 0; i < n; ++i, s += ds, t += dt)
+        out[i] = Inside(s, t, w, h) ? BilinearInside(img.Data(), w, s, t) : Bilinear(img, s, t);
+}
+#endif
 
 void NearestRun(const Image& img, int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint32_t* out) {
     for (int i = 0; i < n; ++i, s += ds, t += dt) out[i] = Nearest(img, s, t);
