@@ -13,6 +13,41 @@ namespace {
 constexpr int kBandRows = 64;
 // Lists smaller than this are not worth waking the workers for.
 constexpr size_t kMinTrianglesForThreads = 64;
+
+// Whether the list starts with two triangles of one opaque colour that tile a rectangle over the
+// whole frame, so a clear beneath them would never show. Each must use three of the rectangle's
+// corners and leave out the opposite one of the other's.
+bool StartsWithOpaqueCover(const DrawList& list, int w, int h) {
+    if (list.Commands().empty()) return false;
+    const DrawCommand& cmd = list.Commands().front();
+    const RectInt& clip = cmd.clip;
+    if (cmd.texture || cmd.indexCount < 6 || cmd.firstIndex + 6 > list.Indices().size()) return false;
+    if (clip.x > 0 || clip.y > 0 || clip.XMax() < w || clip.YMax() < h) return false;
+    const Vertex* v[6];
+    for (int i = 0; i < 6; ++i) {
+        uint32_t index = list.Indices()[cmd.firstIndex + uint32_t(i)];
+        if (index >= list.Vertices().size()) return false;
+        v[i] = &list.Vertices()[index];
+    }
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const Vertex* p : v) {
+        if (p->color != v[0]->color) return false;
+        x0 = std::min(x0, p->position.x);
+        x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y);
+        y1 = std::max(y1, p->position.y);
+    }
+    if ((v[0]->color >> 24) != 255 || !(x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h))) return false;
+    int corners[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 p = v[i]->position;
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+        corners[i / 3] |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+    }
+    auto leftOut = [](int mask) { return mask == 0b1110 ? 0 : mask == 0b1101 ? 1 : mask == 0b1011 ? 2 : mask == 0b0111 ? 3 : -1; };
+    int a = leftOut(corners[0]), b = leftOut(corners[1]);
+    return a >= 0 && b >= 0 && (a ^ b) == 3;
+}
 }  // namespace
 
 SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads) : m_frame(std::max(1, size.x), std::max(1, size.y)) {
@@ -55,6 +90,7 @@ void SoftwareRenderer::FlushClear() const {
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
+    if (m_clear && StartsWithOpaqueCover(list, m_frame.Width(), m_frame.Height())) m_clear.reset();
     m_commandExtents.clear();
     for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
     const int w = m_frame.Width(), h = m_frame.Height();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 #include <glm/mat3x3.hpp>
 
 #include "runtime/render/draw_list.h"
@@ -255,6 +256,44 @@ TEST(SoftwareRenderer, BandsOnThreadsDrawTheSamePicture) {
     for (int y = 0; y < 320; ++y)
         for (int x = 0; x < 240; ++x) lit += one.Frame().At(x, y) != one.Frame().At(0, 319);
     EXPECT_GT(lit, 240 * 320 / 4);
+}
+
+TEST(SoftwareRenderer, ClearShowsWhereTheFirstListLeavesGaps) {
+    // The clear is left out under an opaque cover of the frame; anything less must still show it
+    // and never the last frame's pixels.
+    const Color clear = Color{0, 0, 1, 1};
+    const uint32_t clearPx = PackPremultiplied(clear), red = Rgba(255, 0, 0, 255);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> corners;  // two triangles, y up in world = pixels from the bottom
+        float alpha;
+        int cx, cy;  // pixel to look at (from the top)
+        uint32_t expected;
+    };
+    const std::vector<glm::vec2> whole = {{0, 0}, {8, 0}, {8, 6}, {0, 0}, {8, 6}, {0, 6}};
+    const Case cases[] = {
+        {"opaque cover", whole, 1, 3, 3, red},
+        {"translucent cover", whole, 0.5f, 3, 3, Rgba(128, 0, 128, 255)},
+        {"one pixel short", {{0, 0}, {8, 0}, {8, 5}, {0, 0}, {8, 5}, {0, 5}}, 1, 3, 0, clearPx},
+        {"triangles overlap", {{0, 0}, {8, 0}, {8, 6}, {0, 0}, {8, 0}, {0, 6}}, 1, 4, 0, clearPx},  // gap at the top middle
+        {"bigger than the frame", {{-2, -2}, {9, -2}, {9, 7}, {-2, -2}, {9, 7}, {-2, 7}}, 1, 7, 5, red},
+    };
+    for (const Case& c : cases) {
+        SoftwareRenderer r({8, 6}, 1);
+        r.BeginFrame(Color{0, 1, 0, 1});  // last frame: green
+        r.Submit(DrawList({8, 6}));
+        r.EndFrame();
+        r.BeginFrame(clear);
+        DrawList list({8, 6});
+        uint32_t color = PackPremultiplied(Color{1, 0, 0, c.alpha});
+        std::vector<Vertex> vs;
+        for (glm::vec2 p : c.corners) vs.push_back({p, {0, 0}, color});
+        std::vector<uint32_t> idx = {0, 1, 2, 3, 4, 5};
+        list.AddMesh(nullptr, vs, idx);
+        r.Submit(list);
+        uint32_t got = r.Frame().At(c.cx, c.cy);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(double(Ch(got, k)), double(Ch(c.expected, k)), 1.0) << c.what << " channel " << k;
+    }
 }
 
 TEST(Camera, ScreenAndWorldRoundTrip) {
