@@ -14,7 +14,7 @@ using pixel_simd::Mul255x8;
 // Runs a four-pixel kernel over a row; the last one to three pixels go through it too, padded
 // with transparent source pixels, so every pixel of a row gets the same arithmetic.
 template <class Kernel>
-inline void Rows4(uint32_t* dst, const uint32_t* src, int count, Kernel kernel) {
+[[gnu::always_inline]] inline void Rows4(uint32_t* dst, const uint32_t* src, int count, Kernel kernel) {
     int i = 0;
     for (; i + 4 <= count; i += 4) kernel(dst + i, src + i);
     if (i == count) return;
@@ -31,9 +31,11 @@ inline void Rows4(uint32_t* dst, const uint32_t* src, int count, Kernel kernel) 
 void OverRow(uint32_t* dst, const uint32_t* src, int count) { OverRowTinted(dst, src, count, 0xFFFFFFFFu); }
 
 void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
-    const pixel_simd::TintOver over(tint);
-    Rows4(dst, src, count,
-          [&](uint32_t* d, const uint32_t* s) { over(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))); });
+    pixel_simd::WithTintKind(tint, [&]<pixel_simd::TintKind kKind>() {
+        const pixel_simd::TintOver<kKind> over(tint);
+        Rows4(dst, src, count,
+              [&](uint32_t* d, const uint32_t* s) { over(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))); });
+    });
 }
 
 void OverSolid(uint32_t* dst, int count, uint32_t color) {

@@ -26,25 +26,43 @@ inline int AlphaClass(__m128i s) {
     return 2;
 }
 
-// Four source pixels (sLo, sHi in 16-bit lanes; s packed) times a tint, over dst[0..3].
-// tint16 is the tint in the 16-bit lanes of both halves; white skips the product.
+enum class TintKind { White, Opaque, Translucent };
+inline TintKind KindOf(uint32_t tint) {
+    return tint == 0xFFFFFFFFu ? TintKind::White : (tint >> 24) == 255 ? TintKind::Opaque : TintKind::Translucent;
+}
+
+// Four source pixels (s packed; sLo, sHi the same in 16-bit lanes) times a tint, over dst[0..3].
+// The kind is a template argument so each inner loop carries only its own branches.
+template <TintKind kKind>
 struct TintOver {
     explicit TintOver(uint32_t tint)
-        : tint16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), _mm_setzero_si128())),
-          white(tint == 0xFFFFFFFFu),
-          opaque((tint >> 24) == 255) {}
+        : tint16(_mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), _mm_setzero_si128())) {}
 
     void operator()(uint32_t* dst, __m128i s, __m128i sLo, __m128i sHi) const {
         int cls = AlphaClass(s);
         if (cls == 0) return;
+        Blend(dst, cls, s, sLo, sHi);
+    }
+    // Unpacks only past the early-out for clear pixels.
+    void operator()(uint32_t* dst, __m128i s) const {
+        int cls = AlphaClass(s);
+        if (cls == 0) return;
+        const __m128i zero = _mm_setzero_si128();
+        Blend(dst, cls, s, _mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero));
+    }
+
+    void Blend(uint32_t* dst, int cls, __m128i s, __m128i sLo, __m128i sHi) const {
         __m128i* d = reinterpret_cast<__m128i*>(dst);
-        if (!white) {
+        if (kKind == TintKind::White && cls == 1) {
+            _mm_storeu_si128(d, s);
+            return;
+        }
+        if (kKind != TintKind::White) {
             sLo = Mul255x8(sLo, tint16);
             sHi = Mul255x8(sHi, tint16);
-            s = _mm_packus_epi16(sLo, sHi);
         }
-        if (cls == 1 && opaque) {
-            _mm_storeu_si128(d, s);
+        if (kKind == TintKind::Opaque && cls == 1) {
+            _mm_storeu_si128(d, _mm_packus_epi16(sLo, sHi));
             return;
         }
         const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
@@ -53,14 +71,19 @@ struct TintOver {
         __m128i dHi = _mm_add_epi16(sHi, Mul255x8(_mm_unpackhi_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sHi))));
         _mm_storeu_si128(d, _mm_packus_epi16(dLo, dHi));
     }
-    void operator()(uint32_t* dst, __m128i s) const {
-        const __m128i zero = _mm_setzero_si128();
-        (*this)(dst, s, _mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero));
-    }
 
     __m128i tint16;
-    bool white, opaque;
 };
+
+// Calls f.template operator()<kind>() for the tint's kind.
+template <class F>
+inline void WithTintKind(uint32_t tint, F&& f) {
+    switch (KindOf(tint)) {
+        case TintKind::White: f.template operator()<TintKind::White>(); break;
+        case TintKind::Opaque: f.template operator()<TintKind::Opaque>(); break;
+        case TintKind::Translucent: f.template operator()<TintKind::Translucent>(); break;
+    }
+}
 
 }  // namespace rt::pixel_simd
 #endif

@@ -156,14 +156,16 @@ void LerpColumns(const uint32_t* base, const int32_t* x, const ColumnWeight* w, 
 
 void LerpColumnsOver(uint32_t* dst, const uint32_t* base, const int32_t* x, const ColumnWeight* w, int n,
                      uint32_t tint) {
-    const pixel_simd::TintOver over(tint);
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        __m128i p0 = WeightedPair(base, x[i], w[i]), p1 = WeightedPair(base, x[i + 1], w[i + 1]);
-        __m128i p2 = WeightedPair(base, x[i + 2], w[i + 2]), p3 = WeightedPair(base, x[i + 3], w[i + 3]);
-        __m128i lo = SumHalves(p0, p1), hi = SumHalves(p2, p3);
-        over(dst + i, _mm_packus_epi16(lo, hi), lo, hi);
-    }
+    pixel_simd::WithTintKind(tint, [&]<pixel_simd::TintKind kKind>() {
+        const pixel_simd::TintOver<kKind> over(tint);
+        for (; i + 4 <= n; i += 4) {
+            __m128i p0 = WeightedPair(base, x[i], w[i]), p1 = WeightedPair(base, x[i + 1], w[i + 1]);
+            __m128i p2 = WeightedPair(base, x[i + 2], w[i + 2]), p3 = WeightedPair(base, x[i + 3], w[i + 3]);
+            __m128i lo = SumHalves(p0, p1), hi = SumHalves(p2, p3);
+            over(dst + i, _mm_packus_epi16(lo, hi), lo, hi);
+        }
+    });
     if (i == n) return;
     uint32_t tail[4];
     LerpColumns(base, x + i, w + i, n - i, tail);
