@@ -65,7 +65,7 @@ struct Scene {
     }
 };
 
-enum class Placement { Pixels, Scaled, Rotated };
+enum class Placement { Pixels, Scaled, Tray, Rotated };
 
 void Fill(rt::DrawList& list, Scene& scene, Placement placement) {
     const bool fractional = placement != Placement::Pixels;
@@ -79,7 +79,7 @@ void Fill(rt::DrawList& list, Scene& scene, Placement placement) {
             px = std::round(px);
             py = std::round(py);
         }
-        float scale = fractional ? 1.1f : 1.0f;
+        float scale = placement == Placement::Tray ? 0.53f : fractional ? 1.1f : 1.0f;
         if (placement == Placement::Rotated) {
             // Turned about its centre, as a piece in a wobble tween.
             float a = 0.05f + float(i % 13) * 0.1f, c = std::cos(a), sn = std::sin(a);
@@ -124,6 +124,8 @@ void BM_SoftwareFrameListOnly(benchmark::State& state) {
 void BM_SoftwareFrame600Images40Texts(benchmark::State& state) { Frame(state, Placement::Pixels); }
 // Every image scaled and off the pixel grid: all bilinear sampling.
 void BM_SoftwareFrame600ScaledImages40Texts(benchmark::State& state) { Frame(state, Placement::Scaled); }
+// Every image at the tray's scale, off the pixel grid.
+void BM_SoftwareFrame600TrayImages40Texts(benchmark::State& state) { Frame(state, Placement::Tray); }
 // Every image scaled and turned a little: each pixel samples on its own.
 void BM_SoftwareFrame600RotatedImages40Texts(benchmark::State& state) { Frame(state, Placement::Rotated); }
 
@@ -132,4 +134,5 @@ void BM_SoftwareFrame600RotatedImages40Texts(benchmark::State& state) { Frame(st
 BENCHMARK(BM_SoftwareFrameListOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SoftwareFrame600Images40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame600ScaledImages40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SoftwareFrame600TrayImages40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SoftwareFrame600RotatedImages40Texts)->ArgName("threads")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
