@@ -192,10 +192,12 @@ TEST(SoftwareRenderer, CaptureIsRgbOfTheClippedRectangle) {
 }
 
 TEST(SoftwareRenderer, SimdRowsMatchScalarBlend) {
-    // Every alpha class in one row: transparent, opaque and partial runs of 4 and a tail.
+    // Every alpha class in one row: transparent, opaque and partial runs of 4, then of 8 (the
+    // widest SIMD tests eight at once), and a tail.
     std::vector<uint32_t> src, dst, want;
-    for (uint32_t i = 0; i < 23; ++i) {
-        uint32_t a = (i / 4) % 3 == 0 ? 0 : (i / 4) % 3 == 1 ? 255 : 37 * i % 256;
+    for (uint32_t i = 0; i < 24 + 48 + 5; ++i) {
+        uint32_t run = i < 24 ? (i / 4) % 3 : ((i - 24) / 8) % 3;
+        uint32_t a = run == 0 ? 0 : run == 1 ? 255 : 37 * i % 256;
         uint32_t c = a * (i % 5) / 4;
         src.push_back(Rgba(c, a / 2, a, a));
         dst.push_back(Rgba(200, 17 * i % 256, 90, 255));
