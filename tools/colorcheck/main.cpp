@@ -2,9 +2,9 @@
 // under simulated protanopia, deuteranopia and tritanopia (Machado, Oliveira and Fernandes 2009,
 // severity 1, applied in linear RGB), then each colour's distance to the empty cells and stones and
 // its contrast ratio against the day and night board backdrops. Reads the colours from the start-up
-// configuration, so it checks what ships.
+// scene's contents configuration, so it checks what ships.
 //
-//   combyx-colorcheck [CONFIG.json]     (default: the shipped Config/Startup.json)
+//   combyx-colorcheck [SCENE.json]     (default: the shipped Scenes/Startup.json)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -118,11 +118,17 @@ int main(int argc, char** argv) {
     std::stringstream text;
     text << in.rdbuf();
     const nlohmann::json doc = nlohmann::json::parse(text.str(), nullptr, false);
+    // The first root object's Combyx.ContentsConfigure component with authored colours.
     const nlohmann::json* list = nullptr;
-    if (doc.is_object() && doc.contains("ContentsConfigure") && doc["ContentsConfigure"].contains("m_blockColros"))
-        list = &doc["ContentsConfigure"]["m_blockColros"];
+    if (doc.is_object() && doc.contains("roots") && doc["roots"].is_array())
+        for (const auto& root : doc["roots"])
+            if (root.contains("components") && root["components"].is_array())
+                for (const auto& c : root["components"])
+                    if (!list && c.value("type", "") == "Combyx.ContentsConfigure" && c.contains("fields") &&
+                    c["fields"].contains("m_blockColros"))
+                    list = &c["fields"]["m_blockColros"];
     if (!list || !list->is_array()) {
-        std::fprintf(stderr, "%s: no ContentsConfigure.m_blockColros array\n", path.c_str());
+        std::fprintf(stderr, "%s: no Combyx.ContentsConfigure with m_blockColros among the roots\n", path.c_str());
         return 2;
     }
     std::vector<unsigned> colors;

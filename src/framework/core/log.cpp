@@ -2,6 +2,7 @@
 
 #include "runtime/core/date_time.h"
 #include "runtime/core/debug_log.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu {
 namespace {
@@ -36,3 +37,8 @@ void Log::Write(Level level, std::string_view message) {
 }
 
 }  // namespace Kestu
+
+RT_REGISTER_ENUM(Kestu::Log::Level, "Kestu.Log.Level") {
+    using L = Kestu::Log::Level;
+    type.Value("Fatal", L::Fatal).Value("Error", L::Error).Value("Warn", L::Warn).Value("Info", L::Info).Value("Trace", L::Trace);
+}

@@ -1,13 +1,11 @@
 #include "framework/core/system_configure.h"
 
 #include <array>
-#include <nlohmann/json.hpp>
 
 #include "framework/core/analytics_service.h"
 #include "framework/core/options.h"
 #include "framework/core/remote_config.h"
 #include "framework/core/social_service.h"
-#include "runtime/core/resources.h"
 #include "runtime/text/culture.h"
 
 namespace Kestu::Sys {
@@ -38,54 +36,6 @@ void SystemConfigure::ApplyCommandLine(bool debug, std::string_view lang, std::s
     if (!lang.empty()) Device::SetLanguageOverride(std::string(lang));
     if (!country.empty()) Device::SetCountryOverride(std::string(country));
     rt::Culture::SetCurrent(Device::CultureName());
-}
-
-bool SystemConfigure::LoadConfiguration(std::string_view resourcePath) {
-    const std::string where(resourcePath);
-    const std::optional<std::string> text = rt::Resources::LoadText(resourcePath);
-    nlohmann::json doc = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
-    const auto section = doc.is_object() ? doc.find("SystemConfigure") : doc.end();
-    if (!doc.is_object() || section == doc.end() || !section->is_object()) {
-        Log::Error(where + ": no \"SystemConfigure\" object");
-        return false;
-    }
-    std::pair<const char*, std::string*> texts[] = {
-        {"m_abTestGroup", &m_abTestGroup},
-        {"m_fanPageUrl", &m_fanPageUrl},
-        {"m_iosMarketUrl", &m_iosMarketUrl},
-        {"m_androidMarketUrl", &m_androidMarketUrl},
-        {"m_termsOfServiceEnUrl", &m_termsOfServiceEnUrl},
-        {"m_termsOfServiceKrUrl", &m_termsOfServiceKrUrl},
-        {"m_privacyPolocyEnUrl", &m_privacyPolocyEnUrl},
-        {"m_privacyPolocyKrUrl", &m_privacyPolocyKrUrl},
-        {"m_iosMoreGamesUrl", &m_iosMoreGamesUrl},
-        {"m_androidMoreGamesUrl", &m_androidMoreGamesUrl},
-        {"m_shareUrl", &m_shareUrl},
-        {"m_youtubeUrl", &m_youtubeUrl},
-        {"m_androidStatsKey", &m_androidStatsKey},
-        {"m_iosStatsKey", &m_iosStatsKey},
-    };
-    for (const auto& [key, value] : section->items()) {
-        bool known = false;
-        for (auto& [name, field] : texts)
-            if (key == name) {
-                known = true;
-                if (value.is_string()) *field = value.get<std::string>();
-                else Log::Error(where + ": \"" + key + "\" must be a text");
-            }
-        if (key == "m_isDebugMode" || key == "m_logLevel") {
-            known = true;
-            if (key == "m_isDebugMode" && value.is_boolean()) m_isDebugMode = value.get<bool>();
-            else if (key == "m_logLevel" && value.is_number_integer() && value.get<int>() >= 0 && value.get<int>() <= 4)
-                m_logLevel = static_cast<Log::Level>(value.get<int>());
-            else Log::Error(where + ": bad value for \"" + key + "\"");
-        }
-        if (!known) Log::Warning(where + ": SystemConfigure has no field \"" + key + "\"");
-    }
-    // The command line wins over the scene.
-    if (s_debugRequested) m_isDebugMode = true;
-    Log::SetLevel(m_isDebugMode ? Log::Level::Trace : m_logLevel);
-    return true;
 }
 
 std::string SystemConfigure::UserLocaleCountryCode() { return Device::CountryCode(); }
@@ -200,3 +150,23 @@ void SystemConfigure::ActivateVibration() const { Device::ActivateHaptics(); }
 void SystemConfigure::ReleaseVibration() const { Device::ReleaseHaptics(); }
 
 }  // namespace Kestu::Sys
+
+RT_REGISTER_TYPE(Kestu::Sys::SystemConfigure, "Kestu.Sys.SystemConfigure") {
+    using S = Kestu::Sys::SystemConfigure;
+    type.Field("m_isDebugMode", &S::m_isDebugMode);
+    type.Field("m_logLevel", &S::m_logLevel);
+    type.Field("m_abTestGroup", &S::m_abTestGroup);
+    type.Field("m_fanPageUrl", &S::m_fanPageUrl);
+    type.Field("m_iosMarketUrl", &S::m_iosMarketUrl);
+    type.Field("m_androidMarketUrl", &S::m_androidMarketUrl);
+    type.Field("m_termsOfServiceEnUrl", &S::m_termsOfServiceEnUrl);
+    type.Field("m_termsOfServiceKrUrl", &S::m_termsOfServiceKrUrl);
+    type.Field("m_privacyPolocyEnUrl", &S::m_privacyPolocyEnUrl);
+    type.Field("m_privacyPolocyKrUrl", &S::m_privacyPolocyKrUrl);
+    type.Field("m_iosMoreGamesUrl", &S::m_iosMoreGamesUrl);
+    type.Field("m_androidMoreGamesUrl", &S::m_androidMoreGamesUrl);
+    type.Field("m_shareUrl", &S::m_shareUrl);
+    type.Field("m_youtubeUrl", &S::m_youtubeUrl);
+    type.Field("m_androidStatsKey", &S::m_androidStatsKey);
+    type.Field("m_iosStatsKey", &S::m_iosStatsKey);
+}

@@ -6,6 +6,7 @@
 #include "framework/core/device.h"
 #include "framework/core/log.h"
 #include "framework/generic/system_behaviour.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu::Sys {
 
@@ -13,6 +14,7 @@ namespace Kestu::Sys {
 // and web pages, haptics, and the start of the social, analytics and remote-configuration services.
 class SystemConfigure : public Generic::SystemBehaviour<SystemConfigure> {
 public:
+    RT_COMPONENT(SystemConfigure);
     static constexpr std::string_view ClassName() { return "Kestu.Sys.SystemConfigure"; }
 
     bool m_isDebugMode = false;
@@ -34,10 +36,6 @@ public:
     static void ApplyCommandLine(bool debug, std::string_view lang, std::string_view country);
     static bool DebugRequested() { return s_debugRequested; }
     static void SetDebugRequested(bool debug) { s_debugRequested = debug; }
-
-    // Reads the fields from the "SystemConfigure" section of a configuration asset (the start-up
-    // scene's values while scenes are built in code). False, logged, when it is missing or bad.
-    bool LoadConfiguration(std::string_view resourcePath);
 
     static std::string UserLocaleCountryCode();
     static bool IsLocaleInEU();

@@ -4,6 +4,7 @@
 
 #include "runtime/core/random.h"
 #include "runtime/core/time.h"
+#include "runtime/ui/scene_camera.h"
 
 namespace Kestu {
 
@@ -19,18 +20,19 @@ void CameraShake::Start() {
 }
 
 void CameraShake::TakeCamera() {
-    if (!m_camera) m_camera = s_mainCamera;
-    if (m_camera) m_defValue = m_camera->Size();
+    if (!m_camera) m_camera = rt::SceneCamera::Main();
+    if (rt::SceneCamera* camera = m_camera.Get()) m_defValue = camera->OrthographicSize();
 }
 
-void CameraShake::SetCamera(rt::Camera* camera) {
+void CameraShake::SetCamera(rt::SceneCamera* camera) {
     m_camera = camera;
-    if (camera) m_defValue = camera->Size();
+    if (camera) m_defValue = camera->OrthographicSize();
 }
 
 void CameraShake::OnDisable() {
     // The routine stops with the component; the camera must not keep a jittered size.
-    if (isRunning && m_camera) m_camera->SetSize(m_defValue);
+    if (isRunning)
+        if (rt::SceneCamera* camera = m_camera.Get()) camera->SetOrthographicSize(m_defValue);
     isRunning = false;
 }
 
@@ -51,7 +53,7 @@ void CameraShake::ShakeCamera(float amount, float duration) {
 void CameraShake::StartShake() {
     if (isRunning || !IsActiveAndEnabled()) return;
     if (!m_camera) TakeCamera();
-    if (!m_camera) return;
+    if (!m_camera) return;  // no camera in the scene: nothing to shake
     isRunning = true;
     StartRoutine(Shake());
 }
@@ -62,10 +64,12 @@ rt::Routine CameraShake::Shake() {
         shakePercentage = startDuration > 0 ? shakeDuration / startDuration : 0.0f;
         shakeAmount = shakePercentage * startAmount;
         shakeDuration = glm::mix(shakeDuration, 0.0f, glm::clamp(rt::Time::DeltaTime(), 0.0f, 1.0f));
-        m_camera->SetSize(m_defValue + r);
+        rt::SceneCamera* camera = m_camera.Get();
+        if (!camera) break;  // destroyed mid-shake
+        camera->SetOrthographicSize(m_defValue + r);
         co_await rt::NextFrame{};
     }
-    m_camera->SetSize(m_defValue);
+    if (rt::SceneCamera* camera = m_camera.Get()) camera->SetOrthographicSize(m_defValue);
     isRunning = false;
 }
 

@@ -2,8 +2,11 @@
 #include "runtime/core/behaviour.h"
 #include "runtime/core/ref.h"
 #include "runtime/core/routine.h"
-#include "runtime/render/camera.h"
 #include "runtime/template/type_registry.h"
+
+namespace rt {
+class SceneCamera;
+}
 
 namespace Kestu {
 
@@ -28,12 +31,9 @@ public:
 
     static CameraShake* Instance() { return s_instance.Get(); }
 
-    // The camera the game draws the world with. Until the runtime has a camera component, the
-    // application hands its camera over here; a shake may also be given one of its own.
-    static void SetMainCamera(rt::Camera* camera) { s_mainCamera = camera; }
-    static rt::Camera* MainCamera() { return s_mainCamera; }
-    void SetCamera(rt::Camera* camera);
-    rt::Camera* GetCamera() const { return m_camera; }
+    // The scene's main camera is taken at the start; another may be given (and remembered) here.
+    void SetCamera(rt::SceneCamera* camera);
+    rt::SceneCamera* GetCamera() const { return m_camera.Get(); }
 
     void ShakeCamera();
     void ShakeCamera(float amount, float duration);
@@ -50,9 +50,8 @@ private:
     rt::Routine Shake();
 
     float m_defValue = 0;
-    rt::Camera* m_camera = nullptr;
+    rt::Ref<rt::SceneCamera> m_camera;
     static inline rt::Ref<CameraShake> s_instance;
-    static inline rt::Camera* s_mainCamera = nullptr;
 };
 
 }  // namespace Kestu

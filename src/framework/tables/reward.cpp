@@ -1,6 +1,7 @@
 #include "framework/tables/reward.h"
 
 #include "framework/tables/table.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu::Table {
 
@@ -8,3 +9,12 @@ Reward::Reward(std::string_view typeText, std::string value, int32_t count)
     : m_type(Table::EnumParse(typeText, RewardType::Unknown)), m_value(std::move(value)), m_count(count) {}
 
 }  // namespace Kestu::Table
+
+RT_REGISTER_ENUM(Kestu::Table::RewardType, "Kestu.Table.RewardType") {
+    for (const auto& [name, value] : EnumMembers(Kestu::Table::RewardType{})) type.Value(std::string(name), value);
+}
+RT_REGISTER_TYPE(Kestu::Table::Reward, "Kestu.Table.Reward") {
+    type.Field("m_type", &Kestu::Table::Reward::m_type);
+    type.Field("m_value", &Kestu::Table::Reward::m_value);
+    type.Field("m_count", &Kestu::Table::Reward::m_count);
+}

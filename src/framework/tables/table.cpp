@@ -1,5 +1,6 @@
 #include "framework/tables/table.h"
 
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "framework/core/log.h"
@@ -20,7 +21,37 @@ std::optional<std::string> ColumnText(const nlohmann::json& v) {
         default: return std::nullopt;
     }
 }
+
+std::map<std::string, Table::Factory, std::less<>>& Kinds() {
+    static std::map<std::string, Table::Factory, std::less<>> kinds;
+    return kinds;
+}
 }  // namespace
+
+void Table::RegisterKind(std::string_view name, Factory factory) { Kinds()[std::string(name)] = factory; }
+
+std::shared_ptr<Table> Table::LoadAny(std::string_view resourcePath) {
+    const std::string where(resourcePath);
+    const std::optional<std::string> text = rt::Resources::LoadText(resourcePath);
+    if (!text) {
+        Log::Error("Table asset not found: " + where);
+        return nullptr;
+    }
+    const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    const auto type = doc.is_object() ? doc.find("table") : doc.end();
+    if (!doc.is_object() || type == doc.end() || !type->is_string()) {
+        Log::Error(where + ": not a table asset (no text \"table\")");
+        return nullptr;
+    }
+    const auto kind = Kinds().find(type->get_ref<const std::string&>());
+    if (kind == Kinds().end()) {
+        Log::Error(where + ": no table class is called \"" + type->get<std::string>() + "\"");
+        return nullptr;
+    }
+    std::shared_ptr<Table> table = kind->second();
+    if (!table->LoadJson(*text, resourcePath)) return nullptr;
+    return table;
+}
 
 void Table::Initialize() { Log::Trace("Initialize table - " + std::string(TypeName())); }
 

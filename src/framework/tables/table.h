@@ -84,6 +84,14 @@ public:
         return table;
     }
 
+    // Table classes by the name their assets give in "table", so a configured path (the table
+    // manager's list in the start-up scene) loads without the reader knowing the class.
+    using Factory = std::unique_ptr<Table> (*)();
+    static void RegisterKind(std::string_view name, Factory factory);
+    // The asset at a resource path as the class its "table" names; null, logged, when the file is
+    // missing or bad or names no registered class.
+    static std::shared_ptr<Table> LoadAny(std::string_view resourcePath);
+
 protected:
     Table() = default;
     Table(const Table&) = default;

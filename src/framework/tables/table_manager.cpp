@@ -8,9 +8,12 @@ namespace Kestu::Table {
 
 void TableManager::Initialize(std::function<void(bool)> callback) {
     if (m_initialized) return;
-    for (const std::shared_ptr<const Table>& asset : m_tables) {
+    for (const rt::AssetRef<Table>& ref : m_tables) {
+        // A path that no loader resolved yet (the list was filled by hand) is loaded now.
+        std::shared_ptr<const Table> asset = ref.Shared();
+        if (!asset && !ref.Path().empty()) asset = Table::LoadAny(ref.Path());
         if (!asset) {
-            Log::Error("TableManager: a configured table is missing");
+            Log::Error("TableManager: a configured table is missing" + (ref.Path().empty() ? "" : ": " + ref.Path()));
             continue;
         }
         std::unique_ptr<Table> copy = asset->Clone();
@@ -27,9 +30,20 @@ void TableManager::Initialize(std::function<void(bool)> callback) {
     m_initialized = true;
 }
 
+void TableManager::InstallTemplateLoader() {
+    if (rt::TypeRegistry::HasAssetLoader(typeid(Table))) return;
+    rt::TypeRegistry::SetAssetLoader<Table>([](const std::string& path) { return Table::LoadAny(path); });
+}
+
 Table* TableManager::GetInstance(std::type_index type) const {
     auto it = m_tableDict.find(type);
     return it == m_tableDict.end() ? nullptr : it->second.get();
 }
 
 }  // namespace Kestu::Table
+
+RT_REGISTER_TYPE(Kestu::Table::Table, "Kestu.Table.Table") {}
+RT_REGISTER_TYPE(Kestu::Table::TableManager, "Kestu.Table.TableManager") {
+    Kestu::Table::TableManager::InstallTemplateLoader();
+    type.Field("m_tables", &Kestu::Table::TableManager::m_tables);
+}

@@ -8,6 +8,7 @@
 
 #include "framework/generic/system_behaviour.h"
 #include "framework/tables/table.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu::Table {
 
@@ -17,12 +18,17 @@ class TableManager : public Generic::SystemBehaviour<TableManager> {
 public:
     static constexpr std::string_view ClassName() { return "Kestu.Table.TableManager"; }
 
-    // The configured assets, in configured order; never changed.
-    std::vector<std::shared_ptr<const Table>> m_tables;
+    RT_COMPONENT(TableManager);
+
+    // The configured assets by resource path, in configured order; never changed.
+    std::vector<rt::AssetRef<Table>> m_tables;
 
     // Prepares every configured table once; the callback is not called.
     void Initialize(std::function<void(bool)> callback) override;
     bool IsInitialized() const { return m_initialized; }
+    // Lets templates load the configured table assets by path (Table::LoadAny). Idempotent; the
+    // manager's type description does it before any template reads its list.
+    static void InstallTemplateLoader();
 
     Table* GetInstance(std::type_index type) const;
     template <class T>

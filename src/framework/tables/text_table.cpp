@@ -5,6 +5,10 @@
 #include "runtime/text/composite_format.h"
 
 namespace Kestu::Table {
+namespace {
+const bool s_kindRegistered =
+    (Table::RegisterKind(TextTable::ClassName(), []() -> std::unique_ptr<Table> { return std::make_unique<TextTable>(); }), true);
+}  // namespace
 
 TextTable::~TextTable() {
     if (s_instance == this) s_instance = nullptr;

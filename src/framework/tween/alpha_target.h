@@ -2,8 +2,8 @@
 
 namespace Kestu::Tween {
 
-// Something with an opacity that an AlphaTweener can fade (a canvas group, an image, a text).
-// The interface toolkit's graphics are reached through adapters that implement it.
+// Something with an opacity that an AlphaTweener can fade besides the toolkit's canvas groups,
+// sprites and graphics (a material-like fade of a custom drawer).
 class IAlphaTarget {
 public:
     virtual ~IAlphaTarget() = default;

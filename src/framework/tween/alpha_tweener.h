@@ -4,7 +4,8 @@
 
 namespace Kestu::Tween {
 
-// Fades the opacity of the first fadeable component of its object, chosen once.
+// Fades the opacity of its object's first fadeable component, chosen once: a canvas group, else a
+// sprite, else an image, else a text, else any other graphic, else an IAlphaTarget.
 class AlphaTweener : public Tweener {
 public:
     RT_COMPONENT(AlphaTweener);
@@ -25,8 +26,10 @@ protected:
     void OnUpdate(float factor, bool isFinished) override;
 
 private:
-    IAlphaTarget* Target();
+    enum class TargetKind { None, CanvasGroup, Sprite, Graphic, Custom };
+    rt::Component* Target();
     bool m_cached = false;
+    TargetKind m_kind = TargetKind::None;
     rt::Ref<rt::Component> m_target;
 };
 

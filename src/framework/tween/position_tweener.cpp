@@ -1,14 +1,32 @@
 #include "framework/tween/position_tweener.h"
 
+#include "runtime/ui/rect_transform.h"
+
 namespace Kestu::Tween {
 
+rt::RectTransform* PositionTweener::UiRect() {
+    return m_worldSpace ? nullptr : dynamic_cast<rt::RectTransform*>(&transform());
+}
+
 glm::vec3 PositionTweener::Value() {
+    if (rt::RectTransform* r = UiRect()) {
+        const glm::vec2 a = r->AnchoredPosition();
+        return {a.x, a.y, r->LocalPosition().z};
+    }
     return m_worldSpace ? transform().Position() : transform().LocalPosition();
 }
 
 void PositionTweener::SetValue(const glm::vec3& position) {
-    if (m_worldSpace) transform().SetPosition(position);
-    else transform().SetLocalPosition(position);
+    if (rt::RectTransform* r = UiRect()) {
+        // Depth first: a direct local move shifts the anchored position, so x and y go last.
+        const glm::vec3 lp = r->LocalPosition();
+        if (lp.z != position.z) r->SetLocalPosition({lp.x, lp.y, position.z});
+        r->SetAnchoredPosition({position.x, position.y});
+    } else if (m_worldSpace) {
+        transform().SetPosition(position);
+    } else {
+        transform().SetLocalPosition(position);
+    }
 }
 
 void PositionTweener::OnUpdate(float factor, bool) {

@@ -3,9 +3,14 @@
 
 #include "framework/tween/tweener.h"
 
+namespace rt {
+class RectTransform;
+}
+
 namespace Kestu::Tween {
 
-// Moves its object between two positions, local or world.
+// Moves its object between two positions: a UI rectangle's anchored position (x, y, and its local
+// depth), or else the local or the world position.
 class PositionTweener : public Tweener {
 public:
     RT_COMPONENT(PositionTweener);
@@ -28,6 +33,10 @@ public:
 
 protected:
     void OnUpdate(float factor, bool isFinished) override;
+
+private:
+    // The rectangle whose anchored position moves; null in world space or off the interface.
+    rt::RectTransform* UiRect();
 };
 
 }  // namespace Kestu::Tween

@@ -24,6 +24,12 @@ public:
     // Empty name: the main colour; a name of the theme: its colour; any other: opaque white, so a
     // misspelt name shows up on screen instead of vanishing.
     rt::Color GetNamedColor(std::string_view name) const;
+
+    // At night a colour may have its own entry, the name followed by NIGHT_SUFFIX ("panel@night";
+    // the main colour's is "main@night"); without one the day colour serves both modes.
+    static constexpr std::string_view NIGHT_SUFFIX = "@night";
+    static constexpr std::string_view MAIN_COLOR_NAME = "main";
+    rt::Color GetNamedColor(std::string_view name, bool daylight) const;
 };
 
 }  // namespace Kestu::UI

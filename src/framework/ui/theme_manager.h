@@ -6,6 +6,7 @@
 
 #include "framework/generic/system_behaviour.h"
 #include "framework/ui/theme.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu::UI {
 
@@ -13,9 +14,12 @@ namespace Kestu::UI {
 // change with THEME_ON_UPDATED.
 class ThemeManager : public Generic::SystemBehaviour<ThemeManager> {
 public:
+    RT_COMPONENT(ThemeManager);
     static constexpr std::string_view ClassName() { return "Kestu.UI.ThemeManager"; }
     static constexpr std::string_view ON_UPDATED = "THEME_ON_UPDATED";
     static constexpr std::string_view THEME_KEY = "dururavevuz.theme";
+    // Sent by the day/night switches once the option is written; theme appliers follow it too.
+    static constexpr std::string_view LIGHT_ON_UPDATED = "UPDATE_OPTION_LIGHT";
 
     int32_t m_default = 0;
     std::vector<Theme> m_themes;
@@ -30,11 +34,10 @@ public:
     int32_t CurrentIndex() const { return Current() ? Current()->m_index : 0; }
     rt::Color GetMainColor(int32_t index) const;
     rt::Color GetNamedColor(std::string_view name) const;
+    // The colour for the day or the night mode (see Theme).
+    rt::Color GetNamedColor(std::string_view name, bool daylight) const;
     static void ResetSettings();
 
-    // Reads m_default and m_themes from the "ThemeManager" section of a configuration asset (the
-    // start-up scene's values while scenes are built in code). Call it before the object wakes.
-    bool LoadConfiguration(std::string_view resourcePath);
 
 protected:
     void OnAwakeSingleton() override;

@@ -11,14 +11,17 @@
 #include "framework/tables/reward.h"
 #include "runtime/core/random.h"
 #include "runtime/render/color.h"
+#include "runtime/template/type_registry.h"
 
 namespace Combyx {
 
 // The game-content settings that are not level data: how many levels there are and how the list
 // groups them, the rating messages, the piece colours, the ad-free product and the advertising
-// reward. Values are set on the object in the start-up scene; other code reads the fields.
+// reward. Values are set on the object in the start-up scene (Scenes/Startup); other code reads
+// the fields. More than MAX_BLOCK_COLOR colours are authored in error: pieces use the first twelve.
 class ContentsConfigure : public Kestu::Generic::SystemBehaviour<ContentsConfigure> {
 public:
+    RT_COMPONENT(ContentsConfigure);
     static constexpr std::string_view ClassName() { return "Combyx.ContentsConfigure"; }
 
     static constexpr int32_t DEFAULT_HINTS = 10;
@@ -52,11 +55,6 @@ public:
 
     // Nothing to start; the callback is not called.
     void Initialize(std::function<void(bool)> callback) override {}
-
-    // Reads the fields from the "ContentsConfigure" section of a configuration asset (the start-up
-    // scene's values while scenes are built in code). False, logged, when it is missing or bad;
-    // fields the asset gets wrong keep their values.
-    bool LoadConfiguration(std::string_view resourcePath);
 
     // A weighted pick from a non-empty list (an empty one is logged and answers an Unknown reward).
     Kestu::Table::Reward GetRandomReward(std::span<const RandomReward> rewards, rt::Random& random = rt::Random::Shared()) const;

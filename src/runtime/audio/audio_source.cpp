@@ -30,18 +30,19 @@ AudioPlayer* AudioSource::Player(const char* operation) {
             warned = true;
             return nullptr;
         }
+        SetVolume(m_volume);  // a template writes the field as authored
         m_player = std::make_unique<AudioPlayer>(*engine);
         m_player->SetVolume(m_volume);
         m_player->SetMute(m_mute);
         m_player->SetLoop(m_loop);
     }
-    m_player->SetClip(m_clip);
+    m_player->SetClip(m_clip.Shared());
     return m_player.get();
 }
 
-void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip) {
-    m_clip = std::move(clip);
-    if (m_player) m_player->SetClip(m_clip);
+void AudioSource::SetClip(std::shared_ptr<const AudioClip> clip, std::string path) {
+    m_clip.Set(std::move(path), std::move(clip));
+    if (m_player) m_player->SetClip(m_clip.Shared());
 }
 
 void AudioSource::SetVolume(float volume) {
@@ -97,3 +98,11 @@ std::unique_ptr<Component> AudioSource::Clone() const {
 }
 
 }  // namespace rt
+
+RT_REGISTER_TYPE(rt::AudioSource, "rt.AudioSource") {
+    type.Field("m_clip", &rt::AudioSource::m_clip);
+    type.Field("m_volume", &rt::AudioSource::m_volume);
+    type.Field("m_mute", &rt::AudioSource::m_mute);
+    type.Field("m_loop", &rt::AudioSource::m_loop);
+    type.Field("m_playOnAwake", &rt::AudioSource::m_playOnAwake);
+}

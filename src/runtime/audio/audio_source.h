@@ -3,6 +3,8 @@
 #include <string>
 
 #include "runtime/core/behaviour.h"
+#include "runtime/template/asset_ref.h"
+#include "runtime/template/type_registry.h"
 
 namespace rt {
 
@@ -14,11 +16,15 @@ class AudioPlayer;
 // and switching it on plays the clip again when PlayOnAwake is set.
 class AudioSource : public Behaviour {
 public:
+    RT_COMPONENT(AudioSource);
+
     AudioSource();
     ~AudioSource() override;
 
-    const std::shared_ptr<const AudioClip>& Clip() const { return m_clip; }
-    void SetClip(std::shared_ptr<const AudioClip> clip);
+    const std::shared_ptr<const AudioClip>& Clip() const { return m_clip.Shared(); }
+    // The clip's resource path, when it was given one (templates name clips by path).
+    const std::string& ClipPath() const { return m_clip.Path(); }
+    void SetClip(std::shared_ptr<const AudioClip> clip, std::string path = {});
     float Volume() const { return m_volume; }
     void SetVolume(float volume);  // clamped to 0..1
     bool Mute() const { return m_mute; }
@@ -36,7 +42,6 @@ public:
     void SetTime(float seconds);
 
     std::unique_ptr<Component> Clone() const override;
-    std::string TypeName() const override { return "AudioSource"; }
 
 protected:
     void OnEnable() override;
@@ -46,7 +51,7 @@ private:
     AudioPlayer* Player(const char* operation);
 
     std::unique_ptr<AudioPlayer> m_player;
-    std::shared_ptr<const AudioClip> m_clip;
+    AssetRef<const AudioClip> m_clip;
     float m_volume = 1;
     bool m_mute = false;
     bool m_loop = false;

@@ -2,76 +2,47 @@
 
 #include <algorithm>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "runtime/render/pixel_avx2.h"
+#include "runtime/render/pixel_simd.h"
 
 namespace rt::pixel_ops {
 
 #if defined(__SSE2__)
 namespace {
-inline __m128i Mul255x8(__m128i a, __m128i b) {
-    __m128i t = _mm_add_epi16(_mm_mullo_epi16(a, b), _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+using pixel_simd::AlphaOf;
+using pixel_simd::Mul255x8;
+
+// Runs a four-pixel kernel over a row; the last one to three pixels go through it too, padded
+// with transparent source pixels, so every pixel of a row gets the same arithmetic.
+template <class Kernel>
+[[gnu::always_inline]] inline void Rows4(uint32_t* dst, const uint32_t* src, int count, Kernel kernel) {
+    int i = 0;
+    for (; i + 4 <= count; i += 4) kernel(dst + i, src + i);
+    if (i == count) return;
+    alignas(16) uint32_t s[4] = {0, 0, 0, 0}, d[4] = {0, 0, 0, 0};
+    const int n = count - i;
+    std::copy(src + i, src + count, s);
+    std::copy(dst + i, dst + count, d);
+    kernel(d, s);
+    std::copy(d, d + n, dst + i);
 }
-inline __m128i AlphaOf(__m128i px16) {
-    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(px16, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
-}
-// Four pixels of src over four of dst.
-inline __m128i Over4(__m128i s, __m128i d) {
-    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
-    __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-    __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-    dLo = _mm_add_epi16(sLo, Mul255x8(dLo, _mm_sub_epi16(k255, AlphaOf(sLo))));
-    dHi = _mm_add_epi16(sHi, Mul255x8(dHi, _mm_sub_epi16(k255, AlphaOf(sHi))));
-    return _mm_packus_epi16(dLo, dHi);
-}
-// 0 when all four are transparent, 1 when all are opaque, 2 otherwise.
-inline int AlphaClass(__m128i s) {
-    const __m128i mask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    __m128i a = _mm_and_si128(s, mask);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF) return 0;
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, mask)) == 0xFFFF) return 1;
-    return 2;
-}
+
 }  // namespace
 
-void OverRow(uint32_t* dst, const uint32_t* src, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        int cls = AlphaClass(s);
-        if (cls == 0) continue;
-        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(d, cls == 1 ? s : Over4(s, _mm_loadu_si128(d)));
-    }
-    for (; i < count; ++i) dst[i] = Over(src[i], dst[i]);
-}
+void OverRow(uint32_t* dst, const uint32_t* src, int count) { OverRowTinted(dst, src, count, 0xFFFFFFFFu); }
 
 void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
-    if (tint == 0xFFFFFFFFu) return OverRow(dst, src, count);
-    const __m128i zero = _mm_setzero_si128(), k255 = _mm_set1_epi16(255);
-    const __m128i tint16 = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
-    const bool opaqueTint = (tint >> 24) == 255;
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        int cls = AlphaClass(s);
-        if (cls == 0) continue;
-        // Tint in 16-bit lanes and blend without packing in between.
-        __m128i sLo = Mul255x8(_mm_unpacklo_epi8(s, zero), tint16);
-        __m128i sHi = Mul255x8(_mm_unpackhi_epi8(s, zero), tint16);
-        __m128i* d = reinterpret_cast<__m128i*>(dst + i);
-        if (cls == 1 && opaqueTint) {
-            _mm_storeu_si128(d, _mm_packus_epi16(sLo, sHi));
-            continue;
-        }
-        __m128i v = _mm_loadu_si128(d);
-        __m128i dLo = _mm_add_epi16(sLo, Mul255x8(_mm_unpacklo_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sLo))));
-        __m128i dHi = _mm_add_epi16(sHi, Mul255x8(_mm_unpackhi_epi8(v, zero), _mm_sub_epi16(k255, AlphaOf(sHi))));
-        _mm_storeu_si128(d, _mm_packus_epi16(dLo, dHi));
+    if (count >= 8 && pixel_avx2::Available()) {
+        int done = pixel_avx2::OverRowTinted(dst, src, count, tint);
+        dst += done;
+        src += done;
+        count -= done;
     }
-    for (; i < count; ++i) dst[i] = Over(Modulate(src[i], tint), dst[i]);
+    pixel_simd::WithTintKind(tint, [&]<pixel_simd::TintKind kKind>() {
+        const pixel_simd::TintOver<kKind> over(tint);
+        Rows4(dst, src, count,
+              [&](uint32_t* d, const uint32_t* s) { over(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(s))); });
+    });
 }
 
 void OverSolid(uint32_t* dst, int count, uint32_t color) {

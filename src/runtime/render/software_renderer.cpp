@@ -1,37 +1,137 @@
 #include "runtime/render/software_renderer.h"
 
 #include <algorithm>
+#include <thread>
 
+#include "runtime/render/render_workers.h"
 #include "runtime/render/triangle_rasterizer.h"
 
 namespace rt {
+namespace {
+// A band of a phone-sized frame stays in the core's cache while everything over it is drawn,
+// and threads taking bands in turn even out bands of uneven work.
+constexpr int kBandRows = 64;
+// Lists smaller than this are not worth waking the workers for.
+constexpr size_t kMinTrianglesForThreads = 64;
 
-SoftwareRenderer::SoftwareRenderer(glm::ivec2 size) : m_frame(std::max(1, size.x), std::max(1, size.y)) {}
+// Whether the list starts with two triangles of one opaque colour that tile a rectangle over the
+// whole frame, so a clear beneath them would never show. Each must use three of the rectangle's
+// corners and leave out the opposite one of the other's.
+bool StartsWithOpaqueCover(const DrawList& list, int w, int h) {
+    if (list.Commands().empty()) return false;
+    const DrawCommand& cmd = list.Commands().front();
+    const RectInt& clip = cmd.clip;
+    if (cmd.texture || cmd.indexCount < 6 || cmd.firstIndex + 6 > list.Indices().size()) return false;
+    if (clip.x > 0 || clip.y > 0 || clip.XMax() < w || clip.YMax() < h) return false;
+    const Vertex* v[6];
+    for (int i = 0; i < 6; ++i) {
+        uint32_t index = list.Indices()[cmd.firstIndex + uint32_t(i)];
+        if (index >= list.Vertices().size()) return false;
+        v[i] = &list.Vertices()[index];
+    }
+    float x0 = v[0]->position.x, x1 = x0, y0 = v[0]->position.y, y1 = y0;
+    for (const Vertex* p : v) {
+        if (p->color != v[0]->color) return false;
+        x0 = std::min(x0, p->position.x);
+        x1 = std::max(x1, p->position.x);
+        y0 = std::min(y0, p->position.y);
+        y1 = std::max(y1, p->position.y);
+    }
+    if ((v[0]->color >> 24) != 255 || !(x0 <= 0 && y0 <= 0 && x1 >= float(w) && y1 >= float(h))) return false;
+    int corners[2] = {0, 0};
+    for (int i = 0; i < 6; ++i) {
+        const glm::vec2 p = v[i]->position;
+        if ((p.x != x0 && p.x != x1) || (p.y != y0 && p.y != y1)) return false;
+        corners[i / 3] |= 1 << ((p.x == x1 ? 1 : 0) + (p.y == y1 ? 2 : 0));
+    }
+    auto leftOut = [](int mask) { return mask == 0b1110 ? 0 : mask == 0b1101 ? 1 : mask == 0b1011 ? 2 : mask == 0b0111 ? 3 : -1; };
+    int a = leftOut(corners[0]), b = leftOut(corners[1]);
+    return a >= 0 && b >= 0 && (a ^ b) == 3;
+}
+}  // namespace
+
+SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads) : m_frame(std::max(1, size.x), std::max(1, size.y)) {
+    if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+    m_threads = threads;
+}
+
+SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::Resize(glm::ivec2 size) {
     if (size != OutputSize()) m_frame = Image(std::max(1, size.x), std::max(1, size.y));
 }
 
+const Image& SoftwareRenderer::Frame() const {
+    FlushClear();
+    return m_frame;
+}
+
 void SoftwareRenderer::BeginFrame(const Color& clear) {
-    uint32_t c = PackPremultiplied(clear);
-    std::fill(m_frame.Data(), m_frame.Data() + size_t(m_frame.Width()) * m_frame.Height(), c);
+    // Cleared band by band with the first list drawn, while the band is in cache.
+    m_clear = PackPremultiplied(clear);
+    if (++m_frames % 256 == 0) std::erase_if(m_extents, [](const auto& e) { return e.second.texture.expired(); });
+}
+
+const TexelExtents* SoftwareRenderer::ExtentsFor(const std::shared_ptr<const Texture>& texture) {
+    if (!texture || texture->Pixels().Empty()) return nullptr;
+    auto it = m_extents.find(texture->Id());
+    if (it == m_extents.end())
+        it = m_extents.emplace(texture->Id(), CachedExtents{texture, texture->Revision(), TexelExtents(texture->Pixels())})
+                 .first;
+    else if (it->second.revision != texture->Revision())
+        it->second = CachedExtents{texture, texture->Revision(), TexelExtents(texture->Pixels())};
+    return &it->second.extents;
+}
+
+void SoftwareRenderer::FlushClear() const {
+    if (!m_clear) return;
+    std::fill(m_frame.Data(), m_frame.Data() + size_t(m_frame.Width()) * m_frame.Height(), *m_clear);
+    m_clear.reset();
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
+    if (m_clear && StartsWithOpaqueCover(list, m_frame.Width(), m_frame.Height())) m_clear.reset();
+    m_commandExtents.clear();
+    for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
+    const int w = m_frame.Width(), h = m_frame.Height();
+    const int bands = (h + kBandRows - 1) / kBandRows;
+    auto band = [&](int b) {
+        int y0 = b * kBandRows, y1 = std::min(h, y0 + kBandRows);
+        DrawBand(list, {0, y0, w, y1 - y0});
+    };
+    if (m_threads > 1 && bands > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads) {
+        if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
+        m_workers->Run(bands, band);
+    } else {
+        for (int b = 0; b < bands; ++b) band(b);
+    }
+    m_clear.reset();
+}
+
+void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
+    if (m_clear) std::fill(m_frame.Row(band.y), m_frame.Row(band.y) + size_t(band.width) * band.height, *m_clear);
     auto vertices = list.Vertices();
     auto indices = list.Indices();
-    for (const DrawCommand& cmd : list.Commands()) {
+    const float top = float(band.y) - 1, bottom = float(band.YMax()) + 1;
+    for (size_t k = 0; k < list.Commands().size(); ++k) {
+        const DrawCommand& cmd = list.Commands()[k];
+        const RectInt clip = cmd.clip.Intersect(band);
+        if (clip.Empty()) continue;
         const Texture* texture = cmd.texture.get();
         uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount, uint32_t(indices.size()));
         for (uint32_t i = cmd.firstIndex; i + 2 < end; i += 3) {
             uint32_t a = indices[i], b = indices[i + 1], c = indices[i + 2];
             if (a >= vertices.size() || b >= vertices.size() || c >= vertices.size()) continue;
-            TriangleRasterizer::Draw(m_frame, cmd.clip, vertices[a], vertices[b], vertices[c], texture);
+            // Most triangles miss a band; a rough test on the rows spares their setup.
+            float ya = vertices[a].position.y, yb = vertices[b].position.y, yc = vertices[c].position.y;
+            if ((ya < top && yb < top && yc < top) || (ya > bottom && yb > bottom && yc > bottom)) continue;
+            TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
         }
     }
 }
 
 std::optional<RgbImage> SoftwareRenderer::Capture(const RectInt& area) {
+    FlushClear();
     RectInt r = area.Intersect({0, 0, m_frame.Width(), m_frame.Height()});
     if (r.Empty()) return std::nullopt;
     RgbImage out{r.width, r.height, std::vector<uint8_t>(size_t(r.width) * r.height * 3)};

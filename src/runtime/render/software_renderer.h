@@ -1,28 +1,60 @@
 #pragma once
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
 #include "runtime/render/image.h"
 #include "runtime/render/renderer.h"
+#include "runtime/render/texel_extents.h"
 
 namespace rt {
 
-// Draws frames into memory. Single-threaded; a frame of the size of a phone screen is a few
-// milliseconds (see bench/render_bench.cpp).
+class RenderWorkers;
+
+// Draws frames into memory; a frame of the size of a phone screen is a few milliseconds (see
+// bench/render_bench.cpp). Big draw lists are drawn in horizontal bands on a few threads, each
+// band drawing every triangle clipped to its rows, so the picture is the same on any number of
+// threads.
 class SoftwareRenderer final : public Renderer {
 public:
-    explicit SoftwareRenderer(glm::ivec2 size);
+    // threads: how many draw a frame; 0 picks from the machine's cores (at most 4).
+    explicit SoftwareRenderer(glm::ivec2 size, int threads = 0);
+    ~SoftwareRenderer() override;
     SoftwareRenderer(const SoftwareRenderer&) = delete;
     SoftwareRenderer& operator=(const SoftwareRenderer&) = delete;
 
+    int Threads() const { return m_threads; }
+
     void Resize(glm::ivec2 size);
-    const Image& Frame() const { return m_frame; }
+    const Image& Frame() const;
 
     glm::ivec2 OutputSize() const override { return {m_frame.Width(), m_frame.Height()}; }
     void BeginFrame(const Color& clear) override;
     void Submit(const DrawList& list) override;
     std::optional<RgbImage> Capture(const RectInt& area) override;
-    void EndFrame() override {}
+    void EndFrame() override { FlushClear(); }
 
 private:
-    Image m_frame;
+    void DrawBand(const DrawList& list, const RectInt& band);
+    void FlushClear() const;
+    const TexelExtents* ExtentsFor(const std::shared_ptr<const Texture>& texture);
+
+    struct CachedExtents {
+        std::weak_ptr<const Texture> texture;
+        uint32_t revision;
+        TexelExtents extents;
+    };
+    std::unordered_map<uint64_t, CachedExtents> m_extents;  // by texture id
+    std::vector<const TexelExtents*> m_commandExtents;      // for the list being drawn
+    uint32_t m_frames = 0;
+
+    // A clear not yet written: the first Submit writes it band by band, Frame() all at once.
+    mutable Image m_frame;
+    mutable std::optional<uint32_t> m_clear;
+    int m_threads = 1;
+    std::unique_ptr<RenderWorkers> m_workers;  // started by the first list big enough to share
 };
 
 }  // namespace rt

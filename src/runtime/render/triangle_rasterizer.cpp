@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <vector>
 
 #include "runtime/render/pixel_ops.h"
+#include "runtime/render/texture_sampling.h"
 
 namespace rt {
 namespace {
+
+namespace ts = texture_sampling;
 
 constexpr int kSubBits = 8;
 constexpr int64_t kOne = 1 << kSubBits;
@@ -21,109 +26,117 @@ int64_t FloorDiv(int64_t a, int64_t b) {  // b > 0
 }
 int64_t CeilDiv(int64_t a, int64_t b) { return -FloorDiv(-a, b); }
 
-struct Edge {
-    int64_t dx, dy, ax, ay, bias;
-    // Pixels x of row centre Y that are inside: E(x) = K + step × x >= 0.
-    bool Clamp(int64_t yCenter, int64_t& lo, int64_t& hi) const {
-        int64_t k = dx * (yCenter - ay) - dy * (kHalf - ax) + bias;
-        int64_t step = -dy * kOne;
-        if (step == 0) return k >= 0;
-        if (step > 0) lo = std::max(lo, CeilDiv(-k, step));
-        else hi = std::min(hi, FloorDiv(k, -step));
+// An edge as a bound on the pixels x of each row: E(x) = k + step × x >= 0 at the row's pixel
+// centres, with k growing by dk per row. Walked row by row with floor(k / |step|) kept as quotient
+// and remainder, so no row divides.
+class EdgeWalker {
+public:
+    EdgeWalker(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t yCenter) {
+        const int64_t dx = bx - ax, dy = by - ay;
+        // With the triangle wound so its area is positive (y down), top edges run rightwards and
+        // left edges upwards; pixel centres exactly on them belong to this triangle.
+        const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+        const int64_t k = dx * (yCenter - ay) - dy * (kHalf - ax) + (topLeft ? 0 : -1);
+        const int64_t dk = dx * kOne;
+        const int64_t step = -dy * kOne;
+        m_sign = step > 0 ? 1 : step < 0 ? -1 : 0;
+        if (m_sign == 0) {
+            m_q = k;
+            m_dq = dk;
+            return;
+        }
+        m_d = step > 0 ? step : -step;
+        m_q = FloorDiv(k, m_d);
+        m_r = k - m_q * m_d;
+        m_dq = FloorDiv(dk, m_d);
+        m_dr = dk - m_dq * m_d;
+    }
+    // Narrows [lo, hi] to this edge's inside on the current row; false when no pixel is.
+    bool Apply(int64_t& lo, int64_t& hi) const {
+        if (m_sign > 0) lo = std::max(lo, -m_q);  // x >= ceil(-k / step) = -floor(k / step)
+        else if (m_sign < 0) hi = std::min(hi, m_q);
+        else return m_q >= 0;
         return true;
     }
-};
+    void NextRow() {
+        m_q += m_dq;
+        if (m_sign == 0) return;
+        m_r += m_dr;
+        if (m_r >= m_d) {
+            m_r -= m_d;
+            ++m_q;
+        }
+    }
 
-Edge MakeEdge(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
-    int64_t dx = bx - ax, dy = by - ay;
-    // With the triangle wound so its area is positive (y down), top edges run rightwards and
-    // left edges upwards; pixel centres exactly on them belong to this triangle.
-    bool topLeft = dy < 0 || (dy == 0 && dx > 0);
-    return {dx, dy, ax, ay, topLeft ? 0 : -1};
-}
+private:
+    int64_t m_q = 0, m_r = 0, m_d = 0, m_dq = 0, m_dr = 0;
+    int m_sign = 0;
+};
 
 // An attribute as a plane over pixel coordinates.
 struct Plane {
-    float at0, ddx, ddy;  // value at (0, 0) and its gradients
-    float At(float x, float y) const { return at0 + ddx * x + ddy * y; }
+    double at0, ddx, ddy;  // value at (0, 0) and its gradients
+    double At(double x, double y) const { return at0 + ddx * x + ddy * y; }
 };
 
 struct Setup {
-    float x0, y0, dx1, dy1, dx2, dy2, invDet;
-    Plane Make(float a0, float a1, float a2) const {
-        float da1 = a1 - a0, da2 = a2 - a0;
-        float ddx = (da1 * dy2 - da2 * dy1) * invDet;
-        float ddy = (da2 * dx1 - da1 * dx2) * invDet;
+    double x0, y0, dx1, dy1, dx2, dy2, invDet;
+    Plane Make(double a0, double a1, double a2) const {
+        double da1 = a1 - a0, da2 = a2 - a0;
+        double ddx = (da1 * dy2 - da2 * dy1) * invDet;
+        double ddy = (da2 * dx1 - da1 * dx2) * invDet;
         return {a0 - ddx * x0 - ddy * y0, ddx, ddy};
     }
 };
 
+// A texture coordinate as a plane in 16.16 fixed point from texel 0's centre (see
+// texture_sampling.h), anchored at the centre of pixel (ax, ay). The anchor is the corner of the
+// triangle's unclipped bounds, so a pixel samples the same coordinate however the triangle is
+// clipped; rows of constant coordinate (dy or dx exactly 0) are what the fast paths look for.
+struct FixedPlane {
+    int64_t at = 0, dx = 0, dy = 0, ax = 0, ay = 0;
+    int64_t At(int64_t x, int64_t y) const { return at + (x - ax) * dx + (y - ay) * dy; }
+};
+
+int64_t Quantize(double v, double limit) {
+    return std::isfinite(v) ? std::llround(std::clamp(v * 65536.0, -limit, limit)) : 0;
+}
+
+FixedPlane MakeFixed(const Plane& p, int64_t ax, int64_t ay) {
+    // Limits keep At() inside int64 for any pixel of a clamped triangle; such coordinates clamp
+    // to an edge texel anyway.
+    constexpr double kAt = double(int64_t(1) << 40), kStep = double(int64_t(1) << 36);
+    double centre = p.At(double(ax) + 0.5, double(ay) + 0.5) - 0.5;
+    return {Quantize(centre, kAt), Quantize(p.ddx, kStep), Quantize(p.ddy, kStep), ax, ay};
+}
+
+// A coordinate moved into int32 without changing what it samples: past two texels outside the
+// image every coordinate reads the edge texel.
+int32_t ClampCoord(int64_t v, int size) {
+    return int32_t(std::clamp<int64_t>(v, -(int64_t(2) << 16), (int64_t(size) + 1) << 16));
+}
+
+constexpr int64_t kRunLimit = int64_t(1) << 30;
+bool FitsRun(int64_t v) { return v >= -kRunLimit && v <= kRunLimit; }
+
 inline uint32_t Channel(uint32_t c, int i) { return (c >> (8 * i)) & 0xFF; }
 
-inline uint32_t Bilinear(const Image& img, float s, float t) {
-    // s, t in texels; texel centres at half-integers.
-    int w = img.Width(), h = img.Height();
-    s = std::clamp(s, -1.0f, float(w) + 1) * 256.0f - 128.0f;
-    t = std::clamp(t, -1.0f, float(h) + 1) * 256.0f - 128.0f;
-    int si = static_cast<int>(std::floor(s)), ti = static_cast<int>(std::floor(t));
-    int x0 = si >> 8, y0 = ti >> 8;
-    uint32_t fx = static_cast<uint32_t>(si & 0xFF), fy = static_cast<uint32_t>(ti & 0xFF);
-    int x1 = std::clamp(x0 + 1, 0, w - 1), y1 = std::clamp(y0 + 1, 0, h - 1);
-    x0 = std::clamp(x0, 0, w - 1);
-    y0 = std::clamp(y0, 0, h - 1);
-    const uint32_t* r0 = img.Row(y0);
-    const uint32_t* r1 = img.Row(y1);
-    auto lerp = [](uint32_t a, uint32_t b, uint32_t f) {
-        uint32_t rbA = a & 0x00FF00FF, agA = (a >> 8) & 0x00FF00FF;
-        uint32_t rbB = b & 0x00FF00FF, agB = (b >> 8) & 0x00FF00FF;
-        uint32_t rb = ((rbA * (256 - f) + rbB * f) >> 8) & 0x00FF00FF;
-        uint32_t ag = ((agA * (256 - f) + agB * f) >> 8) & 0x00FF00FF;
-        return rb | (ag << 8);
-    };
-    return lerp(lerp(r0[x0], r0[x1], fx), lerp(r1[x0], r1[x1], fx), fy);
-}
+enum class Mode {
+    Copy,      // texels land on pixels one to one
+    Rows,      // axis-aligned: one coordinate per column, one per row
+    PerPixel,  // anything else, and the reference
+};
 
-inline uint32_t Lerp(uint32_t a, uint32_t b, uint32_t f) {
-    // Two channels at a time in the 0x00FF00FF lanes; f in 0..256.
-    uint32_t rb = (((a & 0x00FF00FF) * (256 - f) + (b & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
-    uint32_t ag = ((((a >> 8) & 0x00FF00FF) * (256 - f) + ((b >> 8) & 0x00FF00FF) * f) >> 8) & 0x00FF00FF;
-    return rb | (ag << 8);
-}
+// Per-thread scratch for the column tables and a blended texture row, reused between triangles.
+struct Scratch {
+    std::vector<int32_t> cols;
+    std::vector<ts::ColumnWeight> weights;
+    std::vector<uint32_t> row;
+};
+thread_local Scratch t_scratch;
 
-// n bilinear samples along a row, texel coordinates stepping by (ds, dt). Runs that stay clear
-// of the texture's edges step in 16.16 fixed point with no clamping.
-void BilinearRun(const Image& img, float s, float t, float ds, float dt, int n, uint32_t* out) {
-    const int w = img.Width(), h = img.Height();
-    float sEnd = s + ds * (n - 1), tEnd = t + dt * (n - 1);
-    auto inside = [&](float a, float b) { return a >= 0.5f && a < w - 0.5f - 1.0f / 256 && b >= 0.5f && b < h - 0.5f - 1.0f / 256; };
-    if (!inside(s, t) || !inside(sEnd, tEnd)) {
-        for (int i = 0; i < n; ++i, s += ds, t += dt) out[i] = Bilinear(img, s, t);
-        return;
-    }
-    int32_t fs = int32_t((s - 0.5f) * 65536.0f), ft = int32_t((t - 0.5f) * 65536.0f);
-    const int32_t dfs = int32_t(ds * 65536.0f), dft = int32_t(dt * 65536.0f);
-    const uint32_t* base = img.Data();
-    for (int i = 0; i < n; ++i, fs += dfs, ft += dft) {
-        int x = fs >> 16, y = ft >> 16;
-        uint32_t fx = uint32_t(fs >> 8) & 0xFF, fy = uint32_t(ft >> 8) & 0xFF;
-        const uint32_t* r0 = base + size_t(y) * w + x;
-        const uint32_t* r1 = r0 + w;
-        out[i] = Lerp(Lerp(r0[0], r0[1], fx), Lerp(r1[0], r1[1], fx), fy);
-    }
-}
-
-inline uint32_t Nearest(const Image& img, float s, float t) {
-    int x = std::clamp(static_cast<int>(std::floor(s)), 0, img.Width() - 1);
-    int y = std::clamp(static_cast<int>(std::floor(t)), 0, img.Height() - 1);
-    return img.Row(y)[x];
-}
-
-bool Near(float a, float b, float eps) { return std::fabs(a - b) <= eps; }
-
-}  // namespace
-
-void TriangleRasterizer::Draw(Image& target, const RectInt& clipIn, const Vertex& va, const Vertex& vb,
-                              const Vertex& vc, const Texture* texture) {
+void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const Vertex& vb, const Vertex& vc,
+                  const Texture* texture, const TexelExtents* extents, bool shortcuts) {
     const Vertex* v[3] = {&va, &vb, &vc};
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
@@ -141,98 +154,198 @@ void TriangleRasterizer::Draw(Image& target, const RectInt& clipIn, const Vertex
     }
     RectInt clip = clipIn.Intersect({0, 0, target.Width(), target.Height()});
     // Pixels whose centres can be inside: centre x + 0.5 in [minX, maxX].
-    int64_t bx0 = CeilDiv(std::min({X[0], X[1], X[2]}) - kHalf, kOne);
+    const int64_t ux0 = CeilDiv(std::min({X[0], X[1], X[2]}) - kHalf, kOne);
+    const int64_t uy0 = CeilDiv(std::min({Y[0], Y[1], Y[2]}) - kHalf, kOne);
     int64_t bx1 = FloorDiv(std::max({X[0], X[1], X[2]}) - kHalf, kOne);
-    int64_t by0 = CeilDiv(std::min({Y[0], Y[1], Y[2]}) - kHalf, kOne);
     int64_t by1 = FloorDiv(std::max({Y[0], Y[1], Y[2]}) - kHalf, kOne);
-    bx0 = std::max<int64_t>(bx0, clip.x);
+    const int64_t bx0 = std::max<int64_t>(ux0, clip.x);
+    const int64_t by0 = std::max<int64_t>(uy0, clip.y);
     bx1 = std::min<int64_t>(bx1, clip.XMax() - 1);
-    by0 = std::max<int64_t>(by0, clip.y);
     by1 = std::min<int64_t>(by1, clip.YMax() - 1);
     if (bx0 > bx1 || by0 > by1) return;
 
-    const Edge edges[3] = {MakeEdge(X[0], Y[0], X[1], Y[1]), MakeEdge(X[1], Y[1], X[2], Y[2]),
-                           MakeEdge(X[2], Y[2], X[0], Y[0])};
+    const int64_t yc0 = by0 * kOne + kHalf;
+    EdgeWalker edges[3] = {EdgeWalker(X[0], Y[0], X[1], Y[1], yc0), EdgeWalker(X[1], Y[1], X[2], Y[2], yc0),
+                           EdgeWalker(X[2], Y[2], X[0], Y[0], yc0)};
+    auto span = [&](int64_t& lo, int64_t& hi) {
+        lo = bx0;
+        hi = bx1;
+        bool any = edges[0].Apply(lo, hi) && edges[1].Apply(lo, hi) && edges[2].Apply(lo, hi);
+        for (EdgeWalker& e : edges) e.NextRow();
+        return any && lo <= hi;
+    };
 
     // Attribute planes, in pixel units, from the snapped positions.
-    float fx[3], fy[3];
+    double fx[3], fy[3];
     for (int i = 0; i < 3; ++i) {
-        fx[i] = float(X[i]) / kOne;
-        fy[i] = float(Y[i]) / kOne;
+        fx[i] = double(X[i]) / kOne;
+        fy[i] = double(Y[i]) / kOne;
     }
     Setup setup{fx[0], fy[0], fx[1] - fx[0], fy[1] - fy[0], fx[2] - fx[0], fy[2] - fy[0], 0};
-    setup.invDet = 1.0f / (setup.dx1 * setup.dy2 - setup.dx2 * setup.dy1);
+    setup.invDet = 1.0 / (setup.dx1 * setup.dy2 - setup.dx2 * setup.dy1);
 
     const bool flatColor = v[0]->color == v[1]->color && v[0]->color == v[2]->color;
     Plane colorPlanes[4];
     if (!flatColor)
         for (int k = 0; k < 4; ++k)
-            colorPlanes[k] = setup.Make(float(Channel(v[0]->color, k)), float(Channel(v[1]->color, k)),
-                                        float(Channel(v[2]->color, k)));
+            colorPlanes[k] = setup.Make(double(Channel(v[0]->color, k)), double(Channel(v[1]->color, k)),
+                                        double(Channel(v[2]->color, k)));
 
     const Image* tex = texture && !texture->Pixels().Empty() ? &texture->Pixels() : nullptr;
-    Plane sPlane{}, tPlane{};
-    bool copy = false;
+    const bool nearest = texture && texture->Filter() == TextureFilter::Nearest;
+    const uint32_t tint = v[0]->color;
+    if (!tex && flatColor) {
+        for (int64_t y = by0; y <= by1; ++y) {
+            int64_t lo, hi;
+            if (span(lo, hi)) pixel_ops::OverSolid(target.Row(int(y)) + lo, int(hi - lo + 1), tint);
+        }
+        return;
+    }
+
+    FixedPlane sFix, tFix;
+    Mode mode = Mode::PerPixel;
     int copyDx = 0, copyDy = 0;
+    const int tw = tex ? tex->Width() : 0, th = tex ? tex->Height() : 0;
+    Scratch& scratch = t_scratch;
     if (tex) {
-        float w = float(tex->Width()), h = float(tex->Height());
-        sPlane = setup.Make(v[0]->uv.x * w, v[1]->uv.x * w, v[2]->uv.x * w);
-        tPlane = setup.Make(v[0]->uv.y * h, v[1]->uv.y * h, v[2]->uv.y * h);
-        // Texel centres on pixel centres at 1:1: bilinear and nearest both read one texel.
-        constexpr float eps = 1.0f / 4096;
-        if (Near(sPlane.ddx, 1, eps) && Near(sPlane.ddy, 0, eps) && Near(tPlane.ddx, 0, eps) &&
-            Near(tPlane.ddy, 1, eps)) {
-            float s0 = sPlane.at0, t0 = tPlane.at0;  // texel coordinate at pixel corner (0, 0)
-            float rs = std::round(s0), rt = std::round(t0);
-            if (Near(s0, rs, 1.0f / 256) && Near(t0, rt, 1.0f / 256)) {
-                copyDx = int(rs);
-                copyDy = int(rt);
-                copy = bx0 + copyDx >= 0 && bx1 + copyDx < tex->Width() && by0 + copyDy >= 0 &&
-                       by1 + copyDy < tex->Height();
+        sFix = MakeFixed(setup.Make(double(v[0]->uv.x) * tw, double(v[1]->uv.x) * tw, double(v[2]->uv.x) * tw), ux0, uy0);
+        tFix = MakeFixed(setup.Make(double(v[0]->uv.y) * th, double(v[1]->uv.y) * th, double(v[2]->uv.y) * th), ux0, uy0);
+        if (shortcuts && sFix.dy == 0 && tFix.dx == 0) {
+            mode = Mode::Rows;
+            // Whole steps with the 8 weight bits at zero read single texels: a straight copy
+            // when they all lie inside the texture.
+            const int64_t s0 = sFix.At(bx0, by0), t0 = tFix.At(bx0, by0);
+            if (sFix.dx == 1 << 16 && tFix.dy == 1 << 16 && ((s0 >> 8) & 0xFF) == 0 && ((t0 >> 8) & 0xFF) == 0 &&
+                s0 >= 0 && t0 >= 0 && (s0 >> 16) + (bx1 - bx0) < tw && (t0 >> 16) + (by1 - by0) < th) {
+                mode = Mode::Copy;
+                copyDx = int((s0 >> 16) - bx0);
+                copyDy = int((t0 >> 16) - by0);
+            }
+        }
+        if (mode == Mode::Rows) {
+            const int n = int(bx1 - bx0 + 1);
+            scratch.cols.resize(size_t(n));
+            if (!nearest) {
+                scratch.weights.resize(size_t(n));
+                scratch.row.resize(size_t(tw) + 2);
+            }
+            for (int i = 0; i < n; ++i) {
+                int64_t s = sFix.At(bx0 + i, sFix.ay);
+                if (nearest) {
+                    scratch.cols[size_t(i)] = int32_t(std::clamp<int64_t>((s + 0x8000) >> 16, 0, tw - 1));
+                } else {
+                    // Columns left of texel 0 or right of the last read a pair of equal texels
+                    // from the padded row (see below), which is what clamping gives.
+                    scratch.cols[size_t(i)] = int32_t(std::clamp<int64_t>(s >> 16, -1, tw - 1));
+                    scratch.weights[size_t(i)] = ts::MakeColumnWeight(uint32_t(s >> 8) & 0xFF);
+                }
             }
         }
     }
-    const bool nearest = texture && texture->Filter() == TextureFilter::Nearest;
-    const uint32_t tint = v[0]->color;
 
     uint32_t samples[kChunk];
     for (int64_t y = by0; y <= by1; ++y) {
-        int64_t lo = bx0, hi = bx1;
-        int64_t yc = y * kOne + kHalf;
-        if (!edges[0].Clamp(yc, lo, hi) || !edges[1].Clamp(yc, lo, hi) || !edges[2].Clamp(yc, lo, hi)) continue;
-        if (lo > hi) continue;
+        int64_t lo, hi;
+        if (!span(lo, hi)) continue;
         uint32_t* row = target.Row(int(y));
-        int x0 = int(lo), count = int(hi - lo + 1);
-        if (!tex && flatColor) {
-            pixel_ops::OverSolid(row + x0, count, tint);
+        // Pixels that can only read texels left of `first` or right of `last` draw nothing.
+        auto trim = [&](int first, int last, auto touches) {
+            while (lo <= hi && !touches(scratch.cols[size_t(lo - bx0)], first, last)) ++lo;
+            while (hi >= lo && !touches(scratch.cols[size_t(hi - bx0)], first, last)) --hi;
+        };
+        const bool skipClear = extents && flatColor;
+
+        if (mode == Mode::Copy && flatColor) {
+            if (skipClear) {
+                const int ty = int(y) + copyDy;
+                lo = std::max<int64_t>(lo, extents->First(ty) - copyDx);
+                hi = std::min<int64_t>(hi, extents->Last(ty) - copyDx);
+                if (lo > hi) continue;
+            }
+            pixel_ops::OverRowTinted(row + lo, tex->Row(int(y) + copyDy) + lo + copyDx, int(hi - lo + 1), tint);
             continue;
         }
-        if (copy && flatColor) {
-            const uint32_t* src = tex->Row(int(y) + copyDy) + x0 + copyDx;
-            pixel_ops::OverRowTinted(row + x0, src, count, tint);
+        // Rows mode: the texture row this pixel row reads, blended once for the whole span.
+        const uint32_t* rowBase = nullptr;
+        if (mode == Mode::Rows) {
+            const int64_t t = tFix.At(tFix.ax, y);
+            if (nearest) {
+                const int ty = int(std::clamp<int64_t>((t + 0x8000) >> 16, 0, th - 1));
+                if (skipClear)
+                    trim(extents->First(ty), extents->Last(ty), [](int c, int f, int l) { return c >= f && c <= l; });
+                if (lo > hi) continue;
+                rowBase = tex->Row(ty);
+            } else {
+                const int yi = int(std::clamp<int64_t>(t >> 16, -1, th - 1));
+                const uint32_t fy = uint32_t(t >> 8) & 0xFF;
+                const int y0 = std::max(yi, 0), y1 = std::min(yi + 1, th - 1);
+                if (skipClear) {
+                    // A column pair reads texels c and c + 1 (clamped).
+                    trim(std::min(extents->First(y0), extents->First(y1)), std::max(extents->Last(y0), extents->Last(y1)),
+                         [](int c, int f, int l) { return c >= f - 1 && c <= l; });
+                }
+                if (lo > hi) continue;
+                const int i0 = int(lo - bx0), i1 = int(hi - bx0);
+                const uint32_t* r0 = tex->Row(y0);
+                const uint32_t* r1 = tex->Row(y1);
+                const int a = std::min(scratch.cols[size_t(i0)], scratch.cols[size_t(i1)]);
+                const int b = std::max(scratch.cols[size_t(i0)], scratch.cols[size_t(i1)]) + 1;
+                const bool single = fy == 0 || y0 == y1;
+                if (single && a >= 0 && b <= tw - 1) {
+                    rowBase = r0;
+                } else {
+                    // Padded by one texel each side: tmp[-1] = tmp[0], tmp[w] = tmp[w - 1].
+                    uint32_t* tmp = scratch.row.data() + 1;
+                    const int c0 = std::max(a, 0), c1 = std::min(b, tw - 1);
+                    if (single) std::memcpy(tmp + c0, r0 + c0, sizeof(uint32_t) * size_t(c1 - c0 + 1));
+                    else ts::LerpRows(r0 + c0, r1 + c0, fy, c1 - c0 + 1, tmp + c0);
+                    if (a < 0) tmp[-1] = tmp[0];
+                    if (b > tw - 1) tmp[tw] = tmp[tw - 1];
+                    rowBase = tmp;
+                }
+            }
+        }
+
+        const int x0 = int(lo), count = int(hi - lo + 1);
+        if (mode == Mode::Rows && flatColor && !nearest) {
+            const size_t i = size_t(x0 - bx0);
+            ts::LerpColumnsOver(row + x0, rowBase, scratch.cols.data() + i, scratch.weights.data() + i, count, tint);
             continue;
         }
-        float py = float(y) + 0.5f;
         for (int start = 0; start < count; start += kChunk) {
-            int n = std::min(kChunk, count - start);
-            float px = float(x0 + start) + 0.5f;
-            if (tex) {
-                float s = sPlane.At(px, py), t = tPlane.At(px, py);
-                if (nearest)
-                    for (int i = 0; i < n; ++i, s += sPlane.ddx, t += tPlane.ddx) samples[i] = Nearest(*tex, s, t);
-                else
-                    BilinearRun(*tex, s, t, sPlane.ddx, tPlane.ddx, n, samples);
+            const int n = std::min(kChunk, count - start);
+            const int px = x0 + start;
+            const uint32_t* src = samples;
+            if (mode == Mode::Copy) {
+                src = tex->Row(int(y) + copyDy) + px + copyDx;
+            } else if (mode == Mode::Rows) {
+                const size_t i = size_t(px - bx0);
+                if (nearest) ts::GatherColumns(rowBase, scratch.cols.data() + i, n, samples);
+                else ts::LerpColumns(rowBase, scratch.cols.data() + i, scratch.weights.data() + i, n, samples);
+            } else if (tex) {
+                const int64_t s = sFix.At(px, y), t = tFix.At(px, y);
+                const int64_t s1 = s + (n - 1) * sFix.dx, t1 = t + (n - 1) * tFix.dx;
+                if (FitsRun(s) && FitsRun(s1) && FitsRun(t) && FitsRun(t1) && FitsRun(sFix.dx) && FitsRun(tFix.dx)) {
+                    auto run = nearest ? ts::NearestRun : ts::BilinearRun;
+                    run(*tex, int32_t(s), int32_t(t), int32_t(sFix.dx), int32_t(tFix.dx), n, samples);
+                } else {
+                    for (int i = 0; i < n; ++i) {
+                        int32_t si = ClampCoord(s + i * sFix.dx, tw), ti = ClampCoord(t + i * tFix.dx, th);
+                        samples[i] = nearest ? ts::Nearest(*tex, si, ti) : ts::Bilinear(*tex, si, ti);
+                    }
+                }
             } else {
                 std::fill(samples, samples + n, 0xFFFFFFFFu);
             }
             if (flatColor) {
-                pixel_ops::OverRowTinted(row + x0 + start, samples, n, tint);
+                pixel_ops::OverRowTinted(row + px, src, n, tint);
                 continue;
             }
+            const double cx = double(px) + 0.5, cy = double(y) + 0.5;
             float c[4], dc[4];
             for (int k = 0; k < 4; ++k) {
-                c[k] = colorPlanes[k].At(px, py) + 0.5f;
-                dc[k] = colorPlanes[k].ddx;
+                c[k] = float(colorPlanes[k].At(cx, cy)) + 0.5f;
+                dc[k] = float(colorPlanes[k].ddx);
             }
             for (int i = 0; i < n; ++i) {
                 uint32_t col = 0;
@@ -240,11 +353,23 @@ void TriangleRasterizer::Draw(Image& target, const RectInt& clipIn, const Vertex
                     col |= uint32_t(std::clamp(c[k], 0.0f, 255.0f)) << (8 * k);
                     c[k] += dc[k];
                 }
-                samples[i] = pixel_ops::Modulate(samples[i], col);
+                samples[i] = pixel_ops::Modulate(src[i], col);
             }
-            pixel_ops::OverRow(row + x0 + start, samples, n);
+            pixel_ops::OverRow(row + px, samples, n);
         }
     }
+}
+
+}  // namespace
+
+void TriangleRasterizer::Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+                              const Texture* texture, const TexelExtents* extents) {
+    DrawTriangle(target, clip, a, b, c, texture, extents, true);
+}
+
+void TriangleRasterizer::DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+                                       const Vertex& c, const Texture* texture) {
+    DrawTriangle(target, clip, a, b, c, texture, nullptr, false);
 }
 
 }  // namespace rt

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/render/image.h"
 #include "runtime/render/rect_int.h"
+#include "runtime/render/texel_extents.h"
 #include "runtime/render/texture.h"
 #include "runtime/render/vertex.h"
 
@@ -9,11 +10,17 @@ namespace rt {
 // Fills one triangle into a premultiplied RGBA8 image, span by span. Coverage uses pixel centres
 // with 8 sub-pixel bits and the top-left rule, so triangles that share an edge neither overlap
 // nor leave a seam. Textures are sampled bilinearly (clamped to the edge) unless they ask for
-// nearest; a texture drawn at 1:1 on whole pixels takes a straight copy, which gives the same result.
+// nearest, at coordinates fixed per pixel (see texture_sampling.h). Axis-aligned maps blend each
+// texture row once per pixel row and a texture at 1:1 on whole pixels is copied; both give the
+// same pixels as sampling each pixel on its own.
 class TriangleRasterizer {
 public:
+    // extents, when given, are the texture's (see TexelExtents): rows skip what reads only clear texels.
     static void Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
-                     const Texture* texture);
+                     const Texture* texture, const TexelExtents* extents = nullptr);
+    // The same triangle sampled pixel by pixel with none of the shortcuts: the yardstick for them.
+    static void DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+                              const Vertex& c, const Texture* texture);
 };
 
 }  // namespace rt

@@ -13,6 +13,7 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/time.h"
 #include "runtime/template/templates.h"
+#include "runtime/ui/scene_camera.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
 
@@ -113,43 +114,88 @@ TEST_F(EffectTest, StopReturnsAtOnce) {
 }
 
 namespace {
+// The shake sits on the scene's camera object, as in a scene template.
 struct ShakeTest : ::testing::Test {
     Harness h;
-    rt::Camera camera{{0, 0}, 9.6f, {1080, 1920}};
-    Kestu::CameraShake* shake = nullptr;
-    ShakeTest() {
-        Kestu::CameraShake::SetMainCamera(&camera);
-        shake = rt::GameObject::Create("Main Camera")->AddComponent<Kestu::CameraShake>();
-        h.Step();
-    }
-    ~ShakeTest() override { Kestu::CameraShake::SetMainCamera(nullptr); }
+    rt::GameObject* cameraObject = rt::GameObject::Create("Main Camera");
+    rt::SceneCamera* camera = cameraObject->AddComponent<rt::SceneCamera>();
+    Kestu::CameraShake* shake = cameraObject->AddComponent<Kestu::CameraShake>();
+    ShakeTest() { h.Step(); }
+    float Size() const { return camera->OrthographicSize(); }
 };
 }  // namespace
 
-TEST_F(ShakeTest, JittersTheSizeAndRestoresItExactly) {
+TEST_F(ShakeTest, JittersTheMainCameraAndRestoresItsSizeExactly) {
     EXPECT_EQ(Kestu::CameraShake::Instance(), shake);
+    EXPECT_EQ(shake->GetCamera(), camera);
     shake->ShakeCamera(0.2f, 0.5f);
     EXPECT_TRUE(shake->isRunning);
     float largest = 0;
     for (int i = 0; i < 30; ++i) {
         h.Step();
-        EXPECT_GE(camera.Size(), 9.6f);
-        EXPECT_LE(camera.Size(), 9.6f + 0.2f);
-        largest = std::max(largest, camera.Size() - 9.6f);
+        EXPECT_GE(Size(), 9.6f);
+        EXPECT_LE(Size(), 9.6f + 0.2f);
+        largest = std::max(largest, Size() - 9.6f);
     }
     EXPECT_GT(largest, 0.0f);
     EXPECT_LT(shake->shakeAmount, 0.2f);  // decaying
     h.StepSeconds(5);
     EXPECT_FALSE(shake->isRunning);
-    EXPECT_EQ(camera.Size(), 9.6f);
+    EXPECT_EQ(Size(), 9.6f);
 }
 
 TEST_F(ShakeTest, SwitchedOffMidShakeLeavesTheSizeAlone) {
     shake->ShakeCamera(0.3f, 1);
     h.Step(5);
     shake->SetEnabled(false);
-    EXPECT_EQ(camera.Size(), 9.6f);
+    EXPECT_EQ(Size(), 9.6f);
     EXPECT_FALSE(shake->isRunning);
+}
+
+TEST_F(ShakeTest, TakesTheFirstEnabledCameraWithTheSizeItHasAtTheStart) {
+    // A second camera made later is not the main one; the first one's size at the start is kept.
+    camera->SetOrthographicSize(7);
+    auto* late = rt::GameObject::Create("Late");
+    auto* other = late->AddComponent<rt::SceneCamera>();
+    auto* lateShake = late->AddComponent<Kestu::CameraShake>();
+    h.Step();
+    EXPECT_EQ(lateShake->GetCamera(), camera);
+    lateShake->ShakeCamera(0.5f, 0.3f);
+    h.Step(3);
+    EXPECT_GE(Size(), 7.0f);
+    EXPECT_EQ(other->OrthographicSize(), rt::SceneCamera::DEFAULT_SIZE);
+    h.StepSeconds(5);
+    EXPECT_EQ(Size(), 7.0f);
+
+    // An explicit camera wins and is remembered with its own size.
+    lateShake->SetCamera(other);
+    lateShake->ShakeCamera(0.5f, 0.3f);
+    h.StepSeconds(5);
+    EXPECT_EQ(other->OrthographicSize(), rt::SceneCamera::DEFAULT_SIZE);
+    EXPECT_EQ(Size(), 7.0f);
+}
+
+TEST(CameraShakeAlone, WithoutACameraOrAfterItIsGoneNothingBreaks) {
+    Harness h;
+    testing_support::LogCapture log;
+    auto* shake = rt::GameObject::Create("Shaker")->AddComponent<Kestu::CameraShake>();
+    h.Step();
+    EXPECT_EQ(shake->GetCamera(), nullptr);
+    shake->ShakeCamera(0.2f, 0.5f);
+    EXPECT_FALSE(shake->isRunning);
+
+    // A camera that appears later is taken when a shake asks for one; one destroyed mid-shake
+    // ends the shake quietly.
+    auto* cameraObject = rt::GameObject::Create("Camera");
+    auto* camera = cameraObject->AddComponent<rt::SceneCamera>();
+    shake->ShakeCamera(0.2f, 0.5f);
+    EXPECT_EQ(shake->GetCamera(), camera);
+    EXPECT_TRUE(shake->isRunning);
+    h.Step(2);
+    rt::GameObject::Destroy(cameraObject);
+    h.Step(3);
+    EXPECT_FALSE(shake->isRunning);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 namespace {

@@ -12,6 +12,8 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/time.h"
+#include "runtime/template/template_builder.h"
+#include "runtime/template/template_document.h"
 #include "runtime/template/templates.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
@@ -284,4 +286,35 @@ TEST(SoundManagerTemplate, NamesEveryInterfaceSoundOfTheGeneratedSet) {
     EXPECT_EQ(rt::AudioAssets::Load("Sounds/drop").get(), sound->FindUISfx("drop")->m_clip.Get());
     for (const auto& line : log.Lines()) EXPECT_EQ(line.channel, rt::LogChannel::Info) << line.text;
     rt::TypeRegistry::SetAssetLoader(typeid(rt::AudioClip), nullptr);
+}
+
+TEST(SoundManagerTemplate, UsesTheSourcesItsTemplateSetsAndMakesTheRest) {
+    Harness h;
+    rt::AudioEngine audio{std::make_unique<rt::SilentAudioBackend>()};
+    audio.FollowFrames(h.Engine());
+    LogCapture log;
+    // Music source authored (quieter, looping, not starting by itself); interface source left to the manager.
+    const char* text = R"({"name": "Sound", "components": [{"type": "Kestu.Sound.SoundManager",
+        "fields": {"m_bgmAudioSource": "Music", "m_maxFxBuffer": 2}}],
+        "children": [{"name": "Music", "components": [{"type": "rt.AudioSource",
+            "fields": {"m_volume": 0.5, "m_loop": true, "m_playOnAwake": false}}]}]})";
+    auto roots = rt::TemplateBuilder(*rt::TemplateDocument::Parse(text, "Test/Sound")).Build(nullptr);
+    ASSERT_EQ(roots.size(), 1u);
+    auto* sound = roots[0]->GetComponent<SoundManager>();
+    ASSERT_NE(sound, nullptr);
+    sound->Initialize(nullptr);
+    rt::Transform& root = roots[0]->transform();
+    EXPECT_EQ(&sound->m_bgmAudioSource->gameObject(), &root.Find("Music")->gameObject());
+    EXPECT_EQ(root.Find("BGM"), nullptr) << "no second music source";
+    ASSERT_NE(sound->m_uiAudioSource.Get(), nullptr);
+    EXPECT_EQ(sound->m_uiAudioSource->gameObject().Name(), "UI");
+    EXPECT_EQ(sound->PoolCount(), 2);
+
+    const Clip theme = Tone("theme", 30);
+    sound->PlayMusic(theme, 0);
+    h.Step();
+    EXPECT_TRUE(sound->m_bgmAudioSource->IsPlaying());
+    EXPECT_TRUE(sound->m_bgmAudioSource->Loop());
+    EXPECT_EQ(sound->m_bgmAudioSource->Clip(), theme);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.channel, rt::LogChannel::Info) << line.text;
 }

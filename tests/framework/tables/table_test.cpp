@@ -179,7 +179,8 @@ TEST(TableManager, PreparesWorkingCopiesOnceAndRefusesASecondOfAType) {
     auto asset = std::make_shared<CountedTable>();
     asset->Add("a");
     auto* manager = rt::GameObject::Create("Tables")->AddComponent<TableManager>();
-    manager->m_tables = {asset, std::make_shared<CountedTable>(), nullptr};
+    manager->m_tables = {rt::AssetRef<Kestu::Table::Table>("", asset), rt::AssetRef<Kestu::Table::Table>("", std::make_shared<CountedTable>()),
+                         rt::AssetRef<Kestu::Table::Table>()};
     LogCapture cap;
     manager->Initialize(nullptr);
     manager->Initialize(nullptr);

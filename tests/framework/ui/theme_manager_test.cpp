@@ -75,17 +75,3 @@ TEST_F(ThemeManagerTest, NamedColours) {
     EXPECT_EQ(m->GetNamedColor("Accent"), rt::Color::White());
     EXPECT_EQ(m->GetNamedColor("missing"), rt::Color::White());
 }
-
-TEST_F(ThemeManagerTest, ShippedThemesLoadAndDefaultToTheOptionsTheme) {
-    auto* go = rt::GameObject::Create("Themes", nullptr, false);
-    auto* m = go->AddComponent<ThemeManager>();
-    testing_support::LogCapture cap;
-    ASSERT_TRUE(m->LoadConfiguration("Config/Startup"));
-    go->SetActive(true);
-    EXPECT_GE(m->m_themes.size(), 5u);
-    EXPECT_EQ(m->CurrentIndex(), Kestu::Options::DEFAULT_THEME);
-    for (const Theme& t : m->m_themes)
-        for (const char* name : {"accent", "button", "highlight", "soft"})
-            EXPECT_TRUE(t.m_namedColorDict.count(name)) << t.m_name << " lacks " << name;
-    EXPECT_EQ(cap.Count("ERROR"), 0u);
-}

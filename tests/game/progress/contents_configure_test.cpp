@@ -74,32 +74,3 @@ TEST_F(ContentsConfigureTest, RandomRewardHonoursWeightsAndRange) {
     EXPECT_EQ(c->GetRandomReward({}, random).m_type, RewardType::Unknown);
     EXPECT_TRUE(cap.Contains("no rewards"));
 }
-
-TEST_F(ContentsConfigureTest, ShippedConfigurationCoversEveryLevelInRowsOfNine) {
-    auto* c = Make();
-    LogCapture cap;
-    ASSERT_TRUE(c->LoadConfiguration("Config/Startup"));
-    EXPECT_EQ(cap.Count("ERROR"), 0u);
-    EXPECT_EQ(c->m_maxLevel, 270);
-    EXPECT_EQ(c->m_maxLevel % 9, 0);
-    EXPECT_EQ(c->m_blockColros.size(), static_cast<size_t>(ContentsConfigure::MAX_BLOCK_COLOR));
-    EXPECT_EQ(c->m_ratingMessages.size(), 3u);
-    EXPECT_EQ(c->GetAdvertisingReward().m_type, RewardType::GamePoint);
-    EXPECT_GT(c->GetAdvertisingReward().m_count, 0);
-    ASSERT_EQ(c->m_groupInfos.size(), 3u);
-    int next = 1;
-    for (const auto& g : c->m_groupInfos) {
-        EXPECT_EQ(g.m_minLevel, next);
-        EXPECT_EQ((g.m_maxLevel - g.m_minLevel + 1) % 9, 0) << g.m_groupName;
-        next = g.m_maxLevel + 1;
-    }
-    EXPECT_EQ(next - 1, c->m_maxLevel);
-}
-
-TEST_F(ContentsConfigureTest, BadValuesAreLoggedAndLeaveFieldsAlone) {
-    auto* c = Make();
-    LogCapture cap;
-    EXPECT_FALSE(c->LoadConfiguration("Config/NoSuchFile"));
-    EXPECT_TRUE(cap.Contains("no \"ContentsConfigure\" object"));
-    EXPECT_EQ(c->m_maxLevel, 240);
-}

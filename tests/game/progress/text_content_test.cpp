@@ -7,6 +7,7 @@
 
 #include "framework/core/device.h"
 #include "framework/tables/text_table.h"
+#include "game/flow/startup_scene.h"
 #include "game/progress/contents_configure.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/text/culture.h"
@@ -61,9 +62,9 @@ TEST(TextContent, HoldsEveryIdTheGameNames) {
         for (const char* c = reason; *c; ++c) id += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
         required.push_back(id);
     }
-    testing_support::Harness h;
-    auto* contents = rt::GameObject::Create("Contents")->AddComponent<Combyx::ContentsConfigure>();
-    ASSERT_TRUE(contents->LoadConfiguration("Config/Startup"));
+    testing_support::StartupScene scene;
+    const Combyx::ContentsConfigure* contents = Combyx::ContentsConfigure::Instance();
+    ASSERT_NE(contents, nullptr);
     for (const auto& g : contents->m_groupInfos) required.push_back(g.m_groupName);
     for (const std::string& id : required) EXPECT_NE(table->Find<TextData>(id), nullptr) << id;
 

@@ -9,6 +9,10 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
+#include "runtime/template/template_builder.h"
+#include "runtime/template/template_document.h"
+#include "runtime/template/templates.h"
+#include "runtime/template/type_registry.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
 
@@ -75,3 +79,44 @@ TEST_F(AudioSourceTest, SettingsMadeBeforePlayingApplyAndDestroyingStops) {
 }
 
 }  // namespace
+
+TEST_F(AudioSourceTest, TemplatesSetEveryFieldAndNameTheClipByPath) {
+    rt::TypeRegistry::SetAssetLoader<rt::AudioClip>([this](const std::string& path) -> std::shared_ptr<rt::AudioClip> {
+        return path == "Sounds/tone" ? std::const_pointer_cast<rt::AudioClip>(clip) : nullptr;
+    });
+    rt::Templates::Install(harness.Engine());
+    testing_support::LogCapture log;
+    const char* text = R"({"name": "Music", "children": [
+        {"name": "Loop", "components": [{"type": "rt.AudioSource", "fields": {
+            "m_clip": "Sounds/tone", "m_volume": 0.4, "m_mute": true, "m_loop": true, "m_playOnAwake": true}}]},
+        {"name": "Quiet", "components": [{"type": "rt.AudioSource", "fields": {
+            "m_clip": "Sounds/tone", "m_volume": 3, "m_playOnAwake": false}}]}]})";
+    auto roots = rt::TemplateBuilder(*rt::TemplateDocument::Parse(text, "Test/Music")).Build(nullptr);
+    ASSERT_EQ(roots.size(), 1u);
+    auto* loop = roots[0]->transform().Find("Loop")->gameObject().GetComponent<rt::AudioSource>();
+    auto* quiet = roots[0]->transform().Find("Quiet")->gameObject().GetComponent<rt::AudioSource>();
+    ASSERT_TRUE(loop && quiet);
+    EXPECT_EQ(loop->Clip(), clip);
+    EXPECT_EQ(loop->ClipPath(), "Sounds/tone");
+    EXPECT_FLOAT_EQ(loop->Volume(), 0.4f);
+    EXPECT_TRUE(loop->Mute());
+    EXPECT_TRUE(loop->Loop());
+    // Play on awake starts the looping one when the tree switches on; the other waits.
+    EXPECT_TRUE(loop->IsPlaying());
+    EXPECT_FALSE(quiet->IsPlaying());
+    harness.StepSeconds(1.5f);
+    EXPECT_TRUE(loop->IsPlaying()) << "it loops";
+    quiet->Play();
+    EXPECT_FLOAT_EQ(quiet->Volume(), 1.0f) << "an authored volume beyond 1 is clamped";
+
+    // A copy keeps the settings and the clip; a saved template names the clip by its path.
+    rt::GameObject* copy = rt::GameObject::Instantiate(*roots[0]);
+    auto* copied = copy->transform().Find("Loop")->gameObject().GetComponent<rt::AudioSource>();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->Clip(), clip);
+    EXPECT_EQ(copied->ClipPath(), "Sounds/tone");
+    EXPECT_TRUE(copied->Loop());
+    EXPECT_NE(rt::Templates::Save(*roots[0]).find("\"Sounds/tone\""), std::string::npos);
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.channel, rt::LogChannel::Info) << line.text;
+    rt::TypeRegistry::SetAssetLoader<rt::AudioClip>(nullptr);
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+#include <glm/mat3x3.hpp>
+
 #include "runtime/render/draw_list.h"
 #include "runtime/render/pixel_ops.h"
 #include "runtime/render/texture.h"
@@ -188,10 +192,12 @@ TEST(SoftwareRenderer, CaptureIsRgbOfTheClippedRectangle) {
 }
 
 TEST(SoftwareRenderer, SimdRowsMatchScalarBlend) {
-    // Every alpha class in one row: transparent, opaque and partial runs of 4 and a tail.
+    // Every alpha class in one row: transparent, opaque and partial runs of 4, then of 8 (the
+    // widest SIMD tests eight at once), and a tail.
     std::vector<uint32_t> src, dst, want;
-    for (uint32_t i = 0; i < 23; ++i) {
-        uint32_t a = (i / 4) % 3 == 0 ? 0 : (i / 4) % 3 == 1 ? 255 : 37 * i % 256;
+    for (uint32_t i = 0; i < 24 + 48 + 5; ++i) {
+        uint32_t run = i < 24 ? (i / 4) % 3 : ((i - 24) / 8) % 3;
+        uint32_t a = run == 0 ? 0 : run == 1 ? 255 : 37 * i % 256;
         uint32_t c = a * (i % 5) / 4;
         src.push_back(Rgba(c, a / 2, a, a));
         dst.push_back(Rgba(200, 17 * i % 256, 90, 255));
@@ -209,6 +215,86 @@ TEST(SoftwareRenderer, SimdRowsMatchScalarBlend) {
         if (pass == 1) pixel_ops::OverRowTinted(d.data(), src.data(), int(src.size()), tint);
         if (pass == 2) pixel_ops::OverSolid(d.data(), int(src.size()), tint);
         EXPECT_EQ(d, want) << "pass " << pass;
+    }
+}
+
+TEST(SoftwareRenderer, BandsOnThreadsDrawTheSamePicture) {
+    // Sprites scaled, rotated, translucent and clipped, crossing band edges; a frame tall enough
+    // for several bands.
+    Image art(13, 11);
+    for (int y = 0; y < 11; ++y)
+        for (int x = 0; x < 13; ++x) {
+            uint32_t a = (x + y) % 4 == 0 ? 0 : (x * y) % 3 == 0 ? 120 : 255;
+            art.Set(x, y, Rgba((x * 40) % 256 * a / 255, (y * 60) % 256 * a / 255, 90 * a / 255, a));
+        }
+    auto tex = Texture::Create(std::move(art));
+    auto draw = [&](SoftwareRenderer& r) {
+        DrawList list({240, 320});
+        list.AddRect({0, 0, 240, 320}, Color::FromHex(0x203040));
+        for (int i = 0; i < 150; ++i) {
+            float angle = float(i % 7) * 0.4f, scale = 0.5f + float(i % 5) * 0.35f;
+            glm::mat3 m(1.0f);
+            m[0] = {std::cos(angle) * scale, std::sin(angle) * scale, 0};
+            m[1] = {-std::sin(angle) * scale, std::cos(angle) * scale, 0};
+            m[2] = {float(i * 37 % 230) + 0.3f, float(i * 53 % 310) + 0.6f, 1};
+            list.SetTransform(i % 3 == 0 ? glm::mat3(1.0f) : m);
+            if (i % 11 == 0) list.PushClip({float(i % 200), float(i % 280), 40, 30});
+            list.AddSprite(Sprite::FromTexture(tex), {0, 0, 26, 22}, Color{1, 0.8f, 0.6f, i % 4 ? 1.0f : 0.5f});
+            if (i % 11 == 0) list.PopClip();
+        }
+        r.BeginFrame(Color::Black());
+        r.Submit(list);
+    };
+    SoftwareRenderer one({240, 320}, 1), three({240, 320}, 3);
+    draw(one);
+    draw(three);
+    ASSERT_EQ(three.Threads(), 3);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) differing += one.Frame().At(x, y) != three.Frame().At(x, y);
+    EXPECT_EQ(differing, 0);
+    // Something was drawn beyond the background, or the comparison proves nothing.
+    int lit = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < 240; ++x) lit += one.Frame().At(x, y) != one.Frame().At(0, 319);
+    EXPECT_GT(lit, 240 * 320 / 4);
+}
+
+TEST(SoftwareRenderer, ClearShowsWhereTheFirstListLeavesGaps) {
+    // The clear is left out under an opaque cover of the frame; anything less must still show it
+    // and never the last frame's pixels.
+    const Color clear = Color{0, 0, 1, 1};
+    const uint32_t clearPx = PackPremultiplied(clear), red = Rgba(255, 0, 0, 255);
+    struct Case {
+        const char* what;
+        std::vector<glm::vec2> corners;  // two triangles, y up in world = pixels from the bottom
+        float alpha;
+        int cx, cy;  // pixel to look at (from the top)
+        uint32_t expected;
+    };
+    const std::vector<glm::vec2> whole = {{0, 0}, {8, 0}, {8, 6}, {0, 0}, {8, 6}, {0, 6}};
+    const Case cases[] = {
+        {"opaque cover", whole, 1, 3, 3, red},
+        {"translucent cover", whole, 0.5f, 3, 3, Rgba(128, 0, 128, 255)},
+        {"one pixel short", {{0, 0}, {8, 0}, {8, 5}, {0, 0}, {8, 5}, {0, 5}}, 1, 3, 0, clearPx},
+        {"triangles overlap", {{0, 0}, {8, 0}, {8, 6}, {0, 0}, {8, 0}, {0, 6}}, 1, 4, 0, clearPx},  // gap at the top middle
+        {"bigger than the frame", {{-2, -2}, {9, -2}, {9, 7}, {-2, -2}, {9, 7}, {-2, 7}}, 1, 7, 5, red},
+    };
+    for (const Case& c : cases) {
+        SoftwareRenderer r({8, 6}, 1);
+        r.BeginFrame(Color{0, 1, 0, 1});  // last frame: green
+        r.Submit(DrawList({8, 6}));
+        r.EndFrame();
+        r.BeginFrame(clear);
+        DrawList list({8, 6});
+        uint32_t color = PackPremultiplied(Color{1, 0, 0, c.alpha});
+        std::vector<Vertex> vs;
+        for (glm::vec2 p : c.corners) vs.push_back({p, {0, 0}, color});
+        std::vector<uint32_t> idx = {0, 1, 2, 3, 4, 5};
+        list.AddMesh(nullptr, vs, idx);
+        r.Submit(list);
+        uint32_t got = r.Frame().At(c.cx, c.cy);
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(double(Ch(got, k)), double(Ch(c.expected, k)), 1.0) << c.what << " channel " << k;
     }
 }
 

@@ -158,3 +158,170 @@ TEST(TriangleRasterizer, GouraudColourInterpolatesAtPixelCentres) {
 }
 
 }  // namespace
+
+namespace {
+
+// Texels of every alpha class, with neighbours far apart so a wrong texel or a half-texel shift
+// shows: transparent corners (as tile art has), opaque and translucent inside.
+rt::Image TestTexture(int w, int h) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            bool corner = (x + y < 2) || (w - 1 - x + y < 2);
+            uint32_t a = corner ? 0 : ((x * 7 + y * 3) % 5 == 0 ? 96 : 255);
+            uint32_t r = (x * 53 + y * 17) % 256 * a / 255, g = (x * 11 + y * 97) % 256 * a / 255;
+            uint32_t b = ((x ^ y) & 1 ? 255 : 0) * a / 255;
+            img.Set(x, y, r | (g << 8) | (b << 16) | (a << 24));
+        }
+    return img;
+}
+
+struct QuadCase {
+    const char* what;
+    glm::vec2 origin;           // pixel position of texture corner (0, 0)
+    glm::vec2 axisU, axisV;     // pixel vectors along the texture's width and height
+    glm::vec2 uv0{0, 0}, uv1{1, 1};
+    uint32_t color = kWhite;
+    uint32_t colorOther = kWhite;  // second corner's colour, for Gouraud cases
+    RectInt clip{0, 0, 1 << 20, 1 << 20};
+    rt::TextureFilter filter = rt::TextureFilter::Linear;
+};
+
+// Two triangles of a textured quad, drawn by `draw` over a busy background.
+template <class DrawFn>
+Image DrawQuad(const QuadCase& c, const rt::Texture& tex, DrawFn draw) {
+    Image img(64, 48);
+    for (int y = 0; y < img.Height(); ++y)
+        for (int x = 0; x < img.Width(); ++x) img.Set(x, y, 0xFF000000u | uint32_t(x * 4) | (uint32_t(y * 5) << 8));
+    glm::vec2 p[4] = {c.origin, c.origin + c.axisU, c.origin + c.axisU + c.axisV, c.origin + c.axisV};
+    glm::vec2 uv[4] = {c.uv0, {c.uv1.x, c.uv0.y}, c.uv1, {c.uv0.x, c.uv1.y}};
+    Vertex v[4];
+    for (int i = 0; i < 4; ++i) v[i] = {p[i], uv[i], i == 2 ? c.colorOther : c.color};
+    draw(img, c.clip, v[0], v[1], v[2], &tex);
+    draw(img, c.clip, v[0], v[2], v[3], &tex);
+    return img;
+}
+
+const QuadCase kQuadCases[] = {
+    {"1:1 on whole pixels", {5, 4}, {24, 0}, {0, 17}},
+    {"1:1 half a pixel off", {5.5f, 4.5f}, {24, 0}, {0, 17}},
+    {"1:1 a hair off the grid", {5.001f, 3.998f}, {24, 0}, {0, 17}},
+    {"scaled 1.1, fractional", {3.3f, 2.7f}, {26.4f, 0}, {0, 18.7f}},
+    {"tray scale 0.53", {10.2f, 8.9f}, {12.72f, 0}, {0, 9.01f}},
+    {"scaled 2.5 up", {-7.4f, -3.1f}, {60, 0}, {0, 42.5f}},
+    {"mirrored in x", {40.6f, 3.2f}, {-30, 0}, {0, 20}},
+    {"mirrored in y", {4.2f, 40.3f}, {30, 0}, {0, -21}},
+    {"rotated 30°", {20, 2}, {20.78f, 12}, {-8.5f, 14.72f}},
+    {"rotated 90°", {40, 5.5f}, {0, 24}, {-17, 0}},
+    {"sheared", {6, 6}, {24, 3}, {2, 17}},
+    {"sub-rectangle of the texture", {8.25f, 8.75f}, {30, 0}, {0, 25}, {0.25f, 0.125f}, {0.75f, 0.875f}},
+    {"uv past the edges clamps", {2.5f, 2.5f}, {40, 0}, {0, 30}, {-0.5f, -0.25f}, {1.5f, 1.25f}},
+    {"translucent tint", {3.3f, 2.7f}, {26.4f, 0}, {0, 18.7f}, {0, 0}, {1, 1}, 0x80402010u, 0x80402010u},
+    {"Gouraud colours", {3.3f, 2.7f}, {26.4f, 0}, {0, 18.7f}, {0, 0}, {1, 1}, 0xFF20A0FFu, 0x40102040u},
+    {"Gouraud at 1:1", {5, 4}, {24, 0}, {0, 17}, {0, 0}, {1, 1}, 0xFF20A0FFu, 0x40102040u},
+    {"clipped", {3.3f, 2.7f}, {36.4f, 0}, {0, 28.7f}, {0, 0}, {1, 1}, kWhite, kWhite, {9, 7, 13, 11}},
+    {"clipped at 1:1", {5, 4}, {24, 0}, {0, 17}, {0, 0}, {1, 1}, kWhite, kWhite, {9, 7, 13, 5}},
+    {"nearest, scaled", {3.3f, 2.7f}, {36.4f, 0}, {0, 28.7f}, {0, 0}, {1, 1}, kWhite, kWhite,
+     {0, 0, 1 << 20, 1 << 20}, rt::TextureFilter::Nearest},
+    {"nearest, rotated", {20, 2}, {20.78f, 12}, {-8.5f, 14.72f}, {0, 0}, {1, 1}, kWhite, kWhite,
+     {0, 0, 1 << 20, 1 << 20}, rt::TextureFilter::Nearest},
+    {"huge uv", {3, 3}, {30, 0}, {0, 30}, {-3e4f, 2e5f}, {5e4f, -1e6f}},
+};
+
+TEST(TriangleRasterizer, FastPathsGiveTheReferencePixels) {
+    for (const QuadCase& c : kQuadCases) {
+        rt::Texture tex(TestTexture(24, 17), c.filter);
+        const rt::TexelExtents extents(tex.Pixels());
+        Image ref = DrawQuad(c, tex, TriangleRasterizer::DrawReference);
+        for (const rt::TexelExtents* e : {static_cast<const rt::TexelExtents*>(nullptr), &extents}) {
+            Image fast = DrawQuad(c, tex, [e](Image& img, const RectInt& clip, const Vertex& a, const Vertex& b,
+                                              const Vertex& v, const rt::Texture* t) {
+                TriangleRasterizer::Draw(img, clip, a, b, v, t, e);
+            });
+            int diff = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < ref.Height(); ++y)
+                for (int x = 0; x < ref.Width(); ++x)
+                    if (fast.At(x, y) != ref.At(x, y) && diff++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(diff, 0) << c.what << (e ? " skipping clear texels" : "") << ": first at " << firstX << ","
+                               << firstY;
+        }
+    }
+}
+
+TEST(TriangleRasterizer, TexelExtentsBoundWhatIsNotClear) {
+    Image img(6, 3, 0);
+    img.Set(2, 0, 0x01000000u);  // alpha only
+    img.Set(4, 0, 0x00000001u);  // colour without alpha still adds
+    img.Set(0, 2, 0xFFFFFFFFu);
+    img.Set(5, 2, 0xFFFFFFFFu);
+    Image empty(3, 1, 0);
+    rt::TexelExtents none(empty);
+    EXPECT_GT(none.First(0), none.Last(0));
+    img.Set(1, 1, 0xFF000000u);
+    img.Set(4, 1, 0x80000000u);
+    rt::TexelExtents e(img);
+    EXPECT_EQ(e.First(0), 2);
+    EXPECT_EQ(e.Last(0), 4);
+    EXPECT_EQ(e.First(1), 1);
+    EXPECT_EQ(e.Last(1), 4);
+    EXPECT_EQ(e.First(2), 0);
+    EXPECT_EQ(e.Last(2), 5);
+}
+
+// Straight-alpha-free float bilinear: texel centres at half-integers, clamped to the edge.
+double FloatBilinear(const Image& img, double s, double t, int k) {
+    s -= 0.5;
+    t -= 0.5;
+    int x = int(std::floor(s)), y = int(std::floor(t));
+    double fx = s - x, fy = t - y;
+    auto at = [&](int xi, int yi) {
+        xi = std::clamp(xi, 0, img.Width() - 1);
+        yi = std::clamp(yi, 0, img.Height() - 1);
+        return double((img.At(xi, yi) >> (8 * k)) & 0xFF);
+    };
+    return (at(x, y) * (1 - fx) + at(x + 1, y) * fx) * (1 - fy) + (at(x, y + 1) * (1 - fx) + at(x + 1, y + 1) * fx) * fy;
+}
+
+TEST(TriangleRasterizer, ReferenceSamplingIsBilinearWithinRounding) {
+    // Opaque texture and white tint over black: the frame shows the sample itself. 8-bit weights
+    // and two truncating lerps stay within 3 of exact bilinear; a wrong texel or a half-texel
+    // shift is off by far more on this texture.
+    Image texImg = TestTexture(24, 17);
+    for (int y = 0; y < texImg.Height(); ++y)
+        for (int x = 0; x < texImg.Width(); ++x) texImg.Set(x, y, texImg.At(x, y) | 0xFF000000u);
+    rt::Texture tex(texImg.Clone());
+    for (const QuadCase& c : kQuadCases) {
+        if (c.filter != rt::TextureFilter::Linear || c.color != kWhite || c.colorOther != kWhite || c.uv0.x < -10) continue;
+        Image img(64, 48, 0xFF000000u);
+        glm::vec2 p[4] = {c.origin, c.origin + c.axisU, c.origin + c.axisU + c.axisV, c.origin + c.axisV};
+        glm::vec2 uv[4] = {c.uv0, {c.uv1.x, c.uv0.y}, c.uv1, {c.uv0.x, c.uv1.y}};
+        Vertex v[4];
+        for (int i = 0; i < 4; ++i) v[i] = {p[i], uv[i], kWhite};
+        TriangleRasterizer::DrawReference(img, c.clip, v[0], v[1], v[2], &tex);
+        TriangleRasterizer::DrawReference(img, c.clip, v[0], v[2], v[3], &tex);
+        // Pixel centre back to texture coordinates through the quad's affine map.
+        glm::vec2 u = c.axisU, w = c.axisV;
+        double det = double(u.x) * w.y - double(u.y) * w.x;
+        int checked = 0;
+        for (int y = 0; y < img.Height(); ++y)
+            for (int x = 0; x < img.Width(); ++x) {
+                double dx = x + 0.5 - c.origin.x, dy = y + 0.5 - c.origin.y;
+                double a = (dx * w.y - dy * w.x) / det, b = (u.x * dy - u.y * dx) / det;
+                // Skip centres within a hair of the outline, where coverage is the fill rule's call.
+                if (a < 0.01 || a > 0.99 || b < 0.01 || b > 0.99) continue;
+                if (!(x >= c.clip.x && x < c.clip.XMax() && y >= c.clip.y && y < c.clip.YMax())) continue;
+                double s = (c.uv0.x + a * (c.uv1.x - c.uv0.x)) * tex.Width();
+                double t = (c.uv0.y + b * (c.uv1.y - c.uv0.y)) * tex.Height();
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_NEAR(double((img.At(x, y) >> (8 * k)) & 0xFF), FloatBilinear(texImg, s, t, k), 3.0)
+                        << c.what << " at " << x << "," << y << " channel " << k;
+                ++checked;
+            }
+        EXPECT_GT(checked, 20) << c.what;
+    }
+}
+
+}  // namespace
