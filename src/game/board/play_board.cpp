@@ -5,6 +5,7 @@
 
 #include "framework/core/log.h"
 #include "framework/fx/object_pool_manager.h"
+#include "framework/tween/alpha_tweener.h"
 #include "game/board/board_feedback.h"
 #include "game/board/board_palette.h"
 #include "game/board/piece_element.h"
@@ -37,7 +38,10 @@ PlayBoard* PlayBoard::Instantiate(rt::Transform* parent) {
 void PlayBoard::Awake() {
     Board::Awake();
     m_hintCanvasGroup = m_hintPiecesAnchor ? m_hintPiecesAnchor->gameObject().GetComponent<rt::CanvasGroup>() : nullptr;
-    if (m_hintCanvasGroup) m_hintCanvasGroup->SetAlpha(0.0f);
+    if (!m_hintCanvasGroup) return;
+    m_hintCanvasGroup->SetAlpha(0.0f);
+    m_hintTweener = m_hintCanvasGroup->GetComponent<Kestu::Tween::AlphaTweener>();
+    if (m_hintTweener) m_hintTweener->SetEnabled(false);
 }
 
 LevelData::Limits PlayBoard::LoadLimits() const {
@@ -379,15 +383,17 @@ Piece* PlayBoard::CreateHintPiece(rt::Transform* parent, const std::vector<glm::
 void PlayBoard::SetHintLayerActive(bool active) {
     if (!m_hintCanvasGroup) return;
     if (!active) {
-        m_hintTweener.Kill(false);
         m_hintCanvasGroup->SetAlpha(0.0f);
+        if (m_hintTweener) m_hintTweener->SetEnabled(false);
         return;
     }
-    if (m_hintTweener.IsActive()) return;
-    rt::CanvasGroup* group = m_hintCanvasGroup;
-    m_hintTweener = rt::Tweens::To<float>(
-        &group->gameObject(), [group] { return group->Alpha(); }, [group](float a) { group->SetAlpha(a); }, 1.0f, 0.25f);
-    m_hintTweener.SetAutoKill(false);
+    if (!m_hintTweener) {
+        m_hintCanvasGroup->SetAlpha(1.0f);
+        return;
+    }
+    // A layer that was cleared fades in from the start again; one already shown (its fade
+    // over and the tweener off) stays as it is.
+    if (!m_hintTweener->Enabled() && m_hintCanvasGroup->Alpha() <= 0.0f) m_hintTweener->PlayForward();
 }
 
 void PlayBoard::ClearHints() {

@@ -16,6 +16,10 @@ class GameObject;
 class UiImage;
 }  // namespace rt
 
+namespace Kestu::Tween {
+class AlphaTweener;
+}
+
 namespace Combyx {
 
 class PlayPiece;
@@ -111,8 +115,8 @@ private:
     float FitScale(glm::vec2 plate) const;
 
     rt::CanvasGroup* m_hintCanvasGroup = nullptr;
-    // The hint layer's fade-in while it runs.
-    rt::Tween m_hintTweener;
+    // Fades the hint layer in (authored on it, disabled until a hint shows).
+    Kestu::Tween::AlphaTweener* m_hintTweener = nullptr;
     std::vector<Piece*> m_onBoardPieces;
     int32_t m_movingCount = 0;
     int32_t m_maxBlock = 0;

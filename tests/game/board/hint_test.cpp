@@ -5,6 +5,7 @@
 
 #include "game/board/level_data.h"
 #include "play_board_fixture.h"
+#include "runtime/ui/canvas_group.h"
 #include "runtime/ui/ui_image.h"
 
 using board_testing::PlayBoardFixture;
@@ -158,4 +159,24 @@ TEST_F(HintFixture, TheFingerGlidesFromThePieceToTheGhost) {
     EXPECT_LT(glm::distance(finger.Position(), to), 0.05f) << "arrived at the ghost";
     h.StepSeconds(1.0f);
     EXPECT_LT(glm::distance(finger.Position(), from), 0.3f) << "the next round starts at the piece again";
+}
+
+TEST_F(HintFixture, TheHintLayerFadesInEachTimeItAppearsAndClearsAtOnce) {
+    const auto* layer = board->m_hintPiecesAnchor->gameObject().GetComponent<rt::CanvasGroup>();
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FLOAT_EQ(layer->Alpha(), 0.0f);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(board->ShowHint()) << round;
+        h.Step(3);
+        EXPECT_GT(layer->Alpha(), 0.0f) << round;
+        EXPECT_LT(layer->Alpha(), 1.0f) << "fading, round " << round;
+        h.StepSeconds(0.3f);
+        EXPECT_FLOAT_EQ(layer->Alpha(), 1.0f) << round;
+        ASSERT_TRUE(board->ShowHint()) << "a second ghost keeps the layer as it is";
+        EXPECT_FLOAT_EQ(layer->Alpha(), 1.0f) << round;
+        board->ClearHints();
+        EXPECT_FLOAT_EQ(layer->Alpha(), 0.0f) << round;
+        h.Step(2);
+        EXPECT_FLOAT_EQ(layer->Alpha(), 0.0f) << "nothing fades it back without a hint, round " << round;
+    }
 }
