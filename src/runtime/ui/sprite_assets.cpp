@@ -73,6 +73,13 @@ const std::shared_ptr<Sprite>& SpriteAssets::White() {
 
 void SpriteAssets::ClearCache() { Cache().clear(); }
 
+size_t SpriteAssets::TextureBytes() {
+    size_t bytes = 0;
+    for (const auto& [path, sprite] : Cache())
+        if (sprite->texture) bytes += size_t(sprite->texture->Width()) * size_t(sprite->texture->Height()) * 4;
+    return bytes;
+}
+
 void SpriteAssets::InstallTemplateLoader() {
     if (TypeRegistry::HasAssetLoader(typeid(Sprite))) return;
     TypeRegistry::SetAssetLoader<Sprite>([](const std::string& path) -> std::shared_ptr<Sprite> {

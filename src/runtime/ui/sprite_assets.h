@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
     // The plain white sprite images without art use.
     static const std::shared_ptr<Sprite>& White();
     static void ClearCache();
+    // Bytes of pixels the loaded sprites hold.
+    static size_t TextureBytes();
 };
 
 }  // namespace rt
