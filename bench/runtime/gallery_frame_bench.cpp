@@ -1,6 +1,6 @@
 // The gallery drawn by the software renderer, every frame from scratch (a redraw is forced), at
-// the reference 1080 × 1920 and at a half-size window. The counter is the memory the sprites'
-// pixels take once the gallery has been drawn at that size.
+// the reference 1080 × 1920 and at a half-size window. Counters: the memory the sprites' pixels
+// take once the gallery has been drawn at that size, all told and the rasters made per size.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "runtime/render/software_renderer.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/sprite_assets.h"
+#include "runtime/ui/sprite_texture_cache.h"
 #include "runtime/ui/ui_system.h"
 
 namespace {
@@ -33,6 +34,8 @@ void BM_GalleryFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(renderer.Frame().Data());
     }
     state.counters["sprite_KiB"] = double(rt::SpriteAssets::TextureBytes()) / 1024.0;
+    state.counters["sized_KiB"] = double(rt::SpriteTextureCache::GetStats().bytes) / 1024.0;
+    state.counters["sized_rasters"] = double(rt::SpriteTextureCache::GetStats().entries);
     rt::UiSystem::Uninstall();
     rt::Screen::Reset();
     rt::SpriteAssets::ClearCache();
