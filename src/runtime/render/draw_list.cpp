@@ -47,6 +47,15 @@ glm::vec2 DrawList::ToPixels(glm::vec2 p) const {
             m_toPixels[0][1] * p.x + m_toPixels[1][1] * p.y + m_toPixels[2][1]};
 }
 
+glm::vec2 DrawList::PixelScale() const {
+    return {std::hypot(m_toPixels[0][0], m_toPixels[0][1]), std::hypot(m_toPixels[1][0], m_toPixels[1][1])};
+}
+
+bool DrawList::AxisAligned() const {
+    const glm::vec2 s = PixelScale();
+    return std::abs(m_toPixels[0][1]) <= s.x * 1e-5f && std::abs(m_toPixels[1][0]) <= s.y * 1e-5f;
+}
+
 void DrawList::PushClip(const Rect& world) { PushClipPixels(m_camera.WorldToScreenRect(world)); }
 
 void DrawList::PushClipPixels(const RectInt& pixels) { m_clips.push_back(m_clips.back().Intersect(pixels)); }

@@ -40,6 +40,10 @@ public:
     // Local to world, for rotated or scaled graphics. Identity by default.
     void SetTransform(const glm::mat3& localToWorld);
     glm::vec2 ToPixels(glm::vec2 local) const;
+    // Frame pixels one local unit covers along each local axis.
+    glm::vec2 PixelScale() const;
+    // Whether local axes run along the frame's (no rotation or shear), so a rectangle stays one.
+    bool AxisAligned() const;
 
     // Clip rectangles nest: each push intersects with the one before. World units.
     void PushClip(const Rect& world);

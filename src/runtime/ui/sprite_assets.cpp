@@ -2,10 +2,13 @@
 
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <vector>
 
 #include "runtime/core/debug_log.h"
 #include "runtime/core/resources.h"
 #include "runtime/render/image_codec.h"
+#include "runtime/ui/sprite_texture_cache.h"
+#include "runtime/ui/svg_sprite_source.h"
 #include "runtime/template/type_registry.h"
 
 namespace rt {
@@ -58,6 +61,14 @@ std::shared_ptr<Sprite> SpriteAssets::Load(std::string_view path) {
     if (!file) {
         DebugLog::Error("Sprite " + key + " was not found (looked for .svg and .png under the resource roots).");
         *sprite = Sprite::FromTexture(Texture::Create(ImageCodec::Placeholder({64, 64})));
+    } else if (file->extension() == ".svg") {
+        // The document-size raster is the sprite's native size and what is drawn when no size is
+        // asked for; drawers ask the source for the size they cover.
+        auto text = Resources::ReadFile(*file);
+        std::vector<uint8_t> svg = text ? std::vector<uint8_t>(text->begin(), text->end()) : std::vector<uint8_t>{};
+        *sprite = Sprite::FromTexture(ImageCodec::LoadTextureBytes(svg, file->string()));
+        if (!svg.empty()) sprite->source = std::make_shared<SvgSpriteSource>(std::move(svg), file->string());
+        ReadMeta(path, *sprite);
     } else {
         *sprite = Sprite::FromTexture(ImageCodec::LoadTexture(*file));
         ReadMeta(path, *sprite);
@@ -72,6 +83,13 @@ const std::shared_ptr<Sprite>& SpriteAssets::White() {
 }
 
 void SpriteAssets::ClearCache() { Cache().clear(); }
+
+size_t SpriteAssets::TextureBytes() {
+    size_t bytes = SpriteTextureCache::GetStats().bytes;
+    for (const auto& [path, sprite] : Cache())
+        if (sprite->texture) bytes += size_t(sprite->texture->Width()) * size_t(sprite->texture->Height()) * 4;
+    return bytes;
+}
 
 void SpriteAssets::InstallTemplateLoader() {
     if (TypeRegistry::HasAssetLoader(typeid(Sprite))) return;

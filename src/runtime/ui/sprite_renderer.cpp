@@ -6,6 +6,7 @@
 
 #include "runtime/core/game_object.h"
 #include "runtime/render/draw_list.h"
+#include "runtime/ui/sprite_sizing.h"
 
 namespace rt {
 
@@ -46,7 +47,9 @@ void SpriteRenderer::Draw(DrawList& list) const {
     if (m_flipX) flat[0] = -flat[0];
     list.SetTransform(flat);
     const glm::vec2 size = s.PixelSize() / s.pixelsPerUnit;
-    list.AddSprite(s, {-s.pivot.x * size.x, -s.pivot.y * size.y, size.x, size.y}, m_color);
+    Rect r{-s.pivot.x * size.x, -s.pivot.y * size.y, size.x, size.y};
+    const Sprite sized = SpriteSizing::ForRect(s, list, r);
+    list.AddSprite(sized, r, m_color);
     list.SetTransform(glm::mat3(1.0f));
 }
 

@@ -8,6 +8,7 @@
 #include "runtime/render/draw_list.h"
 #include "runtime/ui/rect_transform.h"
 #include "runtime/ui/sprite_assets.h"
+#include "runtime/ui/sprite_sizing.h"
 #include "runtime/ui/ui_changes.h"
 
 namespace rt {
@@ -67,9 +68,18 @@ void UiImage::Populate(DrawList& list, float) {
     }
     const Color color = DrawColor();
     switch (m_type) {
-        case ImageType::Simple: list.AddSprite(sprite, r, color); break;
-        case ImageType::Sliced: list.AddSlicedSprite(sprite, r, color, 1.0f / m_pixelsPerUnitMultiplier); break;
-        case ImageType::Filled: DrawFilled(list, sprite, r, color); break;
+        case ImageType::Simple: list.AddSprite(SpriteSizing::ForRect(sprite, list, r), r, color); break;
+        case ImageType::Sliced: {
+            float borderScale = 1.0f / m_pixelsPerUnitMultiplier;
+            const Sprite sized = SpriteSizing::ForBorders(sprite, list, r, borderScale);
+            list.AddSlicedSprite(sized, r, color, borderScale);
+            break;
+        }
+        case ImageType::Filled: {
+            const Sprite sized = SpriteSizing::ForRect(sprite, list, r);
+            DrawFilled(list, sized, r, color);
+            break;
+        }
     }
 }
 

@@ -18,6 +18,7 @@
 #include "runtime/ui/scene_camera.h"
 #include "runtime/ui/sprite_assets.h"
 #include "runtime/ui/sprite_renderer.h"
+#include "runtime/ui/sprite_texture_cache.h"
 
 namespace rt {
 
@@ -83,6 +84,7 @@ void UiSystem::Uninstall() {
 Renderer* UiSystem::CurrentRenderer() { return S().renderer; }
 
 void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
+    SpriteTextureCache::BeginFrame();
     list.Clear(frame);
     const auto canvases = Canvas::Ordered();
     const auto sprites = SpriteRenderer::Ordered();

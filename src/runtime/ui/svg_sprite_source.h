@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/render/sprite_source.h"
+
+namespace rt {
+
+// An SVG kept as its text, rasterised on demand at the pixel sizes it is drawn at; the rasters
+// live in the SpriteTextureCache.
+class SvgSpriteSource final : public SpriteSource {
+public:
+    SvgSpriteSource(std::vector<uint8_t> svg, std::string name);
+    ~SvgSpriteSource() override;
+    SvgSpriteSource(const SvgSpriteSource&) = delete;
+    SvgSpriteSource& operator=(const SvgSpriteSource&) = delete;
+
+    std::shared_ptr<Texture> TextureAt(glm::ivec2 pixels) override;
+    uint64_t Id() const { return m_id; }
+    size_t SourceBytes() const { return m_svg.size(); }
+
+private:
+    std::vector<uint8_t> m_svg;
+    std::string m_name;
+    uint64_t m_id;
+};
+
+}  // namespace rt

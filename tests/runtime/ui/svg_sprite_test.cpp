@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/render/draw_list.h"
+#include "runtime/render/image_codec.h"
+#include "runtime/ui/canvas_scaler.h"
+#include "runtime/ui/sprite_renderer.h"
+#include "runtime/ui/sprite_texture_cache.h"
+#include "runtime/ui/svg_sprite_source.h"
+#include "runtime/ui/ui_system.h"
+#include "ui_fixture.h"
+
+namespace {
+
+using ui_test::MakeCanvas;
+using ui_test::MakeImage;
+
+// 40 × 40 with a one-pixel black line down column 20 and a one-pixel frame round the edge.
+const std::string kLine =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">)"
+    R"(<rect x="0.5" y="0.5" width="39" height="39" fill="none" stroke="#000" stroke-width="1"/>)"
+    R"(<rect x="20" y="0" width="1" height="40" fill="#000"/></svg>)";
+
+std::shared_ptr<rt::Sprite> SvgSprite(const std::string& svg, glm::vec4 border = glm::vec4(0)) {
+    std::vector<uint8_t> bytes(svg.begin(), svg.end());
+    auto s = std::make_shared<rt::Sprite>(rt::Sprite::FromTexture(rt::ImageCodec::LoadTextureBytes(bytes, "t.svg"), border));
+    s->source = std::make_shared<rt::SvgSpriteSource>(std::move(bytes), "t.svg");
+    return s;
+}
+
+struct SvgFixture : ::testing::Test {
+    testing_support::Harness h;
+    rt::GameObject* canvas = nullptr;
+    SvgFixture() {
+        rt::SpriteTextureCache::Clear();
+        h.EnableUi({200, 200});
+        canvas = MakeCanvas();
+    }
+    ~SvgFixture() override {
+        rt::SpriteTextureCache::SetBudget(size_t(16) << 20);
+        rt::SpriteTextureCache::SetIdleFrames(600);
+        rt::SpriteTextureCache::Clear();
+    }
+    // The textures the frame samples, in draw order.
+    std::vector<const rt::Texture*> Textures() {
+        rt::DrawList list;
+        rt::UiSystem::BuildFrame(list, {200, 200});
+        std::vector<const rt::Texture*> out;
+        for (const auto& c : list.Commands()) out.push_back(c.texture.get());
+        return out;
+    }
+    // Darkness 0..255 of a frame row, from the black art over the clear colour.
+    std::vector<int> Row(int y) {
+        std::vector<int> out;
+        for (int x = 0; x < 200; ++x) out.push_back(255 - int(h.Frame().At(x, y) & 0xFF));
+        return out;
+    }
+};
+
+TEST_F(SvgFixture, LineDrawnAtTwiceTheDocumentSizeStaysSharp) {
+    MakeImage("Line", &canvas->transform(), {0, 0}, {80, 80})->SetSprite(SvgSprite(kLine));
+    h.Step();
+    // The image covers x 60..140; the line is document column 20, so frame columns 100 and 101.
+    const std::vector<int> row = Row(100);
+    const int background = row[80];
+    int inked = 0, solid = 0;
+    for (int x = 62; x < 138; ++x) {
+        inked += row[x] - background > 25;
+        solid += row[x] - background > 200;
+    }
+    EXPECT_EQ(solid, 2) << "a scaled-up raster would smear the line over four half-dark columns";
+    EXPECT_LE(inked, 3);
+    EXPECT_GT(row[100] - background, 200);
+    EXPECT_GT(row[60] - background, 200) << "the one-pixel frame lands on the image's edge pixels";
+}
+
+TEST_F(SvgFixture, EachDrawGetsARasterOfTheSizeItCovers) {
+    // One canvas unit a pixel; the sliced image draws its borders at half their pixels.
+    auto* simple = MakeImage("Simple", &canvas->transform(), {-50, 50}, {30, 30});
+    simple->SetSprite(SvgSprite(kLine));
+    auto* sliced = MakeImage("Sliced", &canvas->transform(), {0, -50}, {150, 30});
+    sliced->SetSprite(SvgSprite(kLine, {10, 10, 10, 10}));
+    sliced->SetType(rt::ImageType::Sliced);
+    sliced->SetPixelsPerUnitMultiplier(2);  // borders 5 px: the 40 px art at 20 px
+    auto* filled = MakeImage("Filled", &canvas->transform(), {50, 50}, {60, 60});
+    filled->SetSprite(SvgSprite(kLine));
+    filled->SetType(rt::ImageType::Filled);
+    filled->SetFillAmount(0.5f);
+    auto* bitmap = MakeImage("Bitmap", &canvas->transform(), {0, 0}, {64, 64});
+    bitmap->SetSprite(std::make_shared<rt::Sprite>(rt::Sprite::FromTexture(rt::Texture::Create(rt::Image(8, 8, 0xFF00FF00u)))));
+    h.Step();
+    const auto textures = Textures();
+    ASSERT_EQ(textures.size(), 4u);
+    struct Case { const char* what; glm::ivec2 size; };
+    const Case cases[] = {{"simple at 30 px", {30, 30}}, {"sliced borders at half scale", {20, 20}},
+                          {"filled at 60 px", {60, 60}}, {"a bitmap keeps its own pixels", {8, 8}}};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(glm::ivec2(textures[i]->Width(), textures[i]->Height()), cases[i].size);
+    }
+}
+
+TEST_F(SvgFixture, OffPixelRectanglesAreMovedOntoWholePixelsWithoutChangingTheLayout) {
+    auto* image = MakeImage("Line", &canvas->transform(), {0.3f, -0.4f}, {40.4f, 39.8f});
+    image->SetSprite(SvgSprite(kLine));
+    h.Step();
+    rt::DrawList list;
+    rt::UiSystem::BuildFrame(list, {200, 200});
+    ASSERT_FALSE(list.Vertices().empty());
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    for (const rt::Vertex& v : list.Vertices()) {
+        EXPECT_EQ(v.position, glm::round(v.position));
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    // Authored 80.1..120.5 across and 80.5..120.3 down: each edge moves half a pixel at most.
+    EXPECT_NEAR(lo.x, 80.1f, 0.5f);
+    EXPECT_NEAR(hi.x, 120.5f, 0.5f);
+    EXPECT_NEAR(lo.y, 80.5f, 0.5f);
+    EXPECT_NEAR(hi.y, 120.3f, 0.5f);
+    EXPECT_EQ(list.Commands()[0].texture->Width(), int(hi.x - lo.x));
+}
+
+TEST_F(SvgFixture, RepeatedFramesDrawTheSameRasters) {
+    auto sprite = SvgSprite(kLine);
+    for (int i = 0; i < 3; ++i) MakeImage("Copy", &canvas->transform(), {i * 50.0f - 50, 0}, {48, 48})->SetSprite(sprite);
+    h.Step();
+    const auto first = Textures();
+    const auto stats = rt::SpriteTextureCache::GetStats();
+    h.Step(3);
+    EXPECT_EQ(Textures(), first) << "an unchanged screen gives an identical frame, so it is not drawn again";
+    ASSERT_EQ(first.size(), 1u) << "three images of one size share one raster and batch";
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().misses, stats.misses);
+    EXPECT_GT(rt::SpriteTextureCache::GetStats().hits, stats.hits);
+    EXPECT_EQ(stats.entries, 1u);
+}
+
+TEST_F(SvgFixture, BudgetEvictsSizesNoLongerDrawnButNeverThisFrames) {
+    auto sprite = SvgSprite(kLine);
+    auto* image = MakeImage("Line", &canvas->transform(), {0, 0}, {50, 50});
+    image->SetSprite(sprite);
+    auto* other = MakeImage("Other", &canvas->transform(), {0, 60}, {60, 60});
+    other->SetSprite(sprite);
+    rt::SpriteTextureCache::SetBudget(50 * 50 * 4);
+    h.Step();
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().entries, 2u) << "both are on screen, over budget or not";
+    other->gameObject().SetActive(false);
+    h.Step(2);
+    auto stats = rt::SpriteTextureCache::GetStats();
+    EXPECT_EQ(stats.entries, 1u);
+    EXPECT_LE(stats.bytes, rt::SpriteTextureCache::Budget());
+    EXPECT_GE(stats.evictions, 1u);
+    // Back under a roomy budget, a size left undrawn for longer than the idle limit goes too.
+    rt::SpriteTextureCache::SetBudget(size_t(1) << 20);
+    rt::SpriteTextureCache::SetIdleFrames(3);
+    image->gameObject().SetActive(false);
+    h.Step(5);
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().entries, 0u);
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().bytes, 0u);
+}
+
+TEST_F(SvgFixture, WorldSpritesAreRasterisedAtTheirScreenSize) {
+    auto sprite = SvgSprite(kLine);
+    sprite->pixelsPerUnit = 40;  // one world unit
+    rt::GameObject* go = rt::GameObject::Create("Digit");
+    go->transform().SetLocalScale({0.5f, 0.5f, 1});
+    go->AddComponent<rt::SpriteRenderer>()->SetSprite(sprite);
+    h.Step();
+    rt::DrawList list;
+    rt::UiSystem::BuildFrame(list, {200, 200});
+    ASSERT_FALSE(list.Commands().empty());
+    // Half a world unit on screen, give or take the pixel its edges are snapped to.
+    EXPECT_NEAR(list.Commands().back().texture->Width(), 0.5f * list.GetCamera().PixelsPerUnit(), 1.0f);
+}
+
+}  // namespace
