@@ -113,6 +113,12 @@ bool ParseHex(const std::string& s, unsigned& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h")) {
+        std::printf("usage: combyx-colorcheck [START_SCENE.json]\n"
+                    "Prints the CIEDE2000 differences of the piece colours (normal vision and simulated\n"
+                    "protanopia, deuteranopia, tritanopia) and their contrast on both boards.\n");
+        return 0;
+    }
     const std::string path = argc > 1 ? argv[1] : COMBYX_DEFAULT_CONFIG;
     std::ifstream in(path);
     std::stringstream text;

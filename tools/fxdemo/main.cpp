@@ -45,6 +45,12 @@ void DrawBackdrop(rt::DrawList& list, bool night) {
 int main(int argc, char** argv) {
     std::string effect = "Effects/LevelCompleteBurst", out = "fxdemo.png", times = "0.1,0.35,0.8,1.5";
     float zoom = 1;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::printf("usage: combyx-fxdemo [--effect TEMPLATE] [--out FILE.png] [--times S,S,...] [--zoom Z]\n"
+                        "Draws moments of an effect on the day and night backdrops into one picture.\n");
+            return 0;
+        }
     for (int i = 1; i + 1 < argc; ++i) {
         if (!std::strcmp(argv[i], "--effect")) effect = argv[++i];
         else if (!std::strcmp(argv[i], "--out")) out = argv[++i];

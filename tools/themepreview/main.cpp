@@ -41,9 +41,12 @@ rt::GameObject* FindInScene(rt::Engine& engine, const std::string& root, const s
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: combyx-themepreview OUT_DIR [--width 540]\n");
-        return 2;
+    if (argc < 2 || argv[1][0] == '-') {
+        const bool help = argc >= 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h");
+        std::fprintf(help ? stdout : stderr,
+                     "usage: combyx-themepreview OUT_DIR [--width 540]\n"
+                     "Draws the theme preview screen for every theme, day and night, into OUT_DIR.\n");
+        return help ? 0 : 2;
     }
     const std::filesystem::path out = argv[1];
     int width = 540;
