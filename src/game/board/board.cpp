@@ -148,10 +148,14 @@ Piece* Board::CreatePiece(rt::Transform* parent, const PieceElement& element) {
     Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
     if (!piece) return nullptr;
     piece->Initialize(this, parent, element);
+    FillPiece(piece, piece->m_defaultPositions, GetLocalPosition(piece->m_center), m_tileNormal);
+    return piece;
+}
+
+void Board::FillPiece(Piece* piece, const std::vector<glm::vec2>& cells, const glm::vec3& origin, Tile* tileTemplate) {
     SettleLayout(piece->transform());
-    const glm::vec3 origin = GetLocalPosition(piece->m_center);
-    for (const glm::vec2& p : piece->m_defaultPositions) {
-        Tile* tile = CreateTile(&piece->transform(), m_tileNormal, 1.0f);
+    for (const glm::vec2& p : cells) {
+        Tile* tile = CreateTile(&piece->transform(), tileTemplate, 1.0f);
         if (!tile) continue;
         tile->transform().SetLocalPosition(GetLocalPosition(p) - origin);
         tile->SetSlotPosition(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
@@ -162,7 +166,6 @@ Piece* Board::CreatePiece(rt::Transform* parent, const PieceElement& element) {
     piece->UpdateColor();
     piece->UpdatePiece();
     m_pieces.push_back(piece);
-    return piece;
 }
 
 std::optional<LevelData> Board::LoadLevel(int32_t level) {

@@ -92,6 +92,8 @@ public:
     static std::string GetResourcePathName(int32_t level) { return LevelData::GetResourcePathName(level); }
 
 protected:
+    // Gives a new piece its tiles at `cells` (relative to `origin`) and takes it into the board.
+    void FillPiece(Piece* piece, const std::vector<glm::vec2>& cells, const glm::vec3& origin, Tile* tileTemplate);
     void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;

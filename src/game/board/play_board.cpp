@@ -363,20 +363,7 @@ Piece* PlayBoard::CreateHintPiece(rt::Transform* parent, const std::vector<glm::
     Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
     if (!piece) return nullptr;
     piece->Initialize(this, id, parent, positions);
-    SettleLayout(piece->transform());
-    const glm::vec3 origin = positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front());
-    for (const glm::vec2& p : positions) {
-        Tile* tile = CreateTile(&piece->transform(), m_hitTile, 1.0f);
-        if (!tile) continue;
-        tile->transform().SetLocalPosition(GetLocalPosition(p) - origin);
-        tile->SetSlotPosition(static_cast<int32_t>(p.x), static_cast<int32_t>(p.y));
-        tile->SetPiece(piece);
-        tile->SetBoardPosition(p);
-        piece->m_tileList.push_back(tile);
-    }
-    piece->UpdateColor();
-    piece->UpdatePiece();
-    m_pieces.push_back(piece);
+    FillPiece(piece, positions, positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front()), m_hitTile);
     return piece;
 }
 
