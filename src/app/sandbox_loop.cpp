@@ -11,6 +11,7 @@
 #include "runtime/audio/audio_assets.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/haptics.h"
 #include "runtime/core/game_object.h"
 #include "framework/sound/sound_manager.h"
 #include "runtime/input/input.h"
@@ -18,6 +19,7 @@
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
 #include "runtime/sdl/sdl_audio_backend.h"
+#include "runtime/sdl/sdl_rumble.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/template/templates.h"
@@ -82,6 +84,11 @@ int RunSandboxWindowed(const AppOptions& options) {
     // The board's interface sounds by name, through the game's sound manager.
     rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
     audio.FollowFrames(engine);
+    rt::sdl::Rumble rumble;  // haptics on the desktop: a connected game controller's rumble
+    rt::Haptics::SetPlayer([&rumble](const rt::Haptics::Pulse& p) { rumble.Play(p); });
+    struct PlayerReset {
+        ~PlayerReset() { rt::Haptics::SetPlayer(nullptr); }
+    } playerReset;
     rt::AudioAssets::Install();
     if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
         if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);

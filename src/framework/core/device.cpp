@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "framework/core/log.h"
+#include "runtime/core/haptics.h"
 
 extern char** environ;
 
@@ -106,7 +107,23 @@ void Device::OpenURL(std::string_view url) {
 void Device::ActivateHaptics() { S().hapticsActive = true; }
 void Device::ReleaseHaptics() { S().hapticsActive = false; }
 bool Device::HapticsActive() { return S().hapticsActive; }
-void Device::PlayHaptic(HapticTypes) { ++S().hapticsPlayed; }
+void Device::PlayHaptic(HapticTypes type) {
+    ++S().hapticsPlayed;
+    // The impact patterns of a phone's haptics as pulses of strength and length.
+    rt::Haptics::Pulse pulse{0.5f, 30};
+    switch (type) {
+        case HapticTypes::Selection: pulse = {0.2f, 10}; break;
+        case HapticTypes::LightImpact:
+        case HapticTypes::SoftImpact: pulse = {0.3f, 20}; break;
+        case HapticTypes::MediumImpact: pulse = {0.6f, 30}; break;
+        case HapticTypes::HeavyImpact:
+        case HapticTypes::RigidImpact: pulse = {1.0f, 40}; break;
+        case HapticTypes::Success: pulse = {0.5f, 60}; break;
+        case HapticTypes::Warning: pulse = {0.7f, 80}; break;
+        case HapticTypes::Failure: pulse = {1.0f, 120}; break;
+    }
+    rt::Haptics::Play(pulse);
+}
 int32_t Device::HapticsPlayed() { return S().hapticsPlayed; }
 
 void Device::SetPlatform(RuntimePlatform platform) { S().platform = platform; }

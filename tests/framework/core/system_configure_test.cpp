@@ -11,6 +11,7 @@
 #include "framework/core/options.h"
 #include "framework/core/remote_config.h"
 #include "framework/core/social_service.h"
+#include "runtime/core/haptics.h"
 #include "runtime/core/paths.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/text/culture.h"
@@ -138,11 +139,19 @@ TEST_F(SystemConfigureTest, CommandLineTurnsDebugOnAndSetsLocale) {
 
 TEST_F(SystemConfigureTest, HapticsOnlyWithVibrationOn) {
     auto* c = Make(false);
+    std::vector<rt::Haptics::Pulse> pulses;
+    rt::Haptics::SetPlayer([&](const rt::Haptics::Pulse& p) { pulses.push_back(p); });
     c->TriggerHaptics(HapticTypes::LightImpact);
-    EXPECT_EQ(Device::HapticsPlayed(), 1);
+    c->TriggerHaptics(HapticTypes::HeavyImpact);
+    EXPECT_EQ(Device::HapticsPlayed(), 2);
+    ASSERT_EQ(pulses.size(), 2u);  // the platform's player gets a light and then a strong pulse
+    EXPECT_LT(pulses[0].strength, pulses[1].strength);
+    EXPECT_GT(pulses[0].milliseconds, 0);
     Kestu::Options::SetVibration(false);
     c->TriggerHaptics(HapticTypes::LightImpact);
-    EXPECT_EQ(Device::HapticsPlayed(), 1);
+    EXPECT_EQ(Device::HapticsPlayed(), 2);
+    EXPECT_EQ(pulses.size(), 2u);
+    rt::Haptics::SetPlayer(nullptr);
 }
 
 TEST_F(SystemConfigureTest, PageOpenersChooseByPlatformAndCountry) {
