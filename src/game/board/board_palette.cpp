@@ -12,11 +12,11 @@ glm::vec4 Hex(uint32_t rgb) {
     return {((rgb >> 16) & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f, (rgb & 0xFF) / 255.0f, 1.0f};
 }
 
-// Twelve hues kept apart in lightness as well as hue, so neighbours still differ for the common
-// colour-vision deficiencies; all read on the light and the dark backdrop.
+// The start-up scene's twelve colours (combyx-colorcheck keeps them apart for normal and colour-blind
+// vision and readable on both boards); the same list for boards made without that scene.
 std::vector<glm::vec4> Defaults() {
-    return {Hex(0xE8615A), Hex(0xF2A03D), Hex(0xF4D03F), Hex(0x8BC34A), Hex(0x2FA37A), Hex(0x4FC3D9),
-            Hex(0x3F7FE0), Hex(0x7A5CD6), Hex(0xC264C9), Hex(0xF08FB0), Hex(0x7FD6C2), Hex(0x34508C)};
+    return {Hex(0xB03F30), Hex(0xB17D18), Hex(0xC5B83F), Hex(0x8FA770), Hex(0xA8E8AF), Hex(0x31949F),
+            Hex(0x9EAEFF), Hex(0x9576E1), Hex(0xFFC8EF), Hex(0x895474), Hex(0x4DC3B2), Hex(0x4761AE)};
 }
 
 }  // namespace
