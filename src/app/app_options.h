@@ -18,6 +18,7 @@ struct AppOptions {
     int place = 0;           // headless sandbox: pieces to put on their places first
     bool hint = false;       // headless sandbox: show a hint first
     bool hold = false;       // headless sandbox: hold a piece over the board
+    bool night = false;      // sandbox: the night board
     std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };

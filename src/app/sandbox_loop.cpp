@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/app_options.h"
+#include "framework/core/options.h"
 #include "game/board/board_sandbox.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/audio/audio_assets.h"
@@ -34,6 +35,7 @@ int RunSandboxHeadless(const AppOptions& options) {
     rt::Screen::SetSize(size);
     // Nothing is drawn while the board settles; the picture is drawn once at the end.
     rt::UiSystem::Install(engine, nullptr);
+    if (options.night) Kestu::Options::SetIsDaylight(false);
     Combyx::BoardSandbox sandbox(engine);
     if (!sandbox.Valid()) return 1;
     sandbox.StartLevel(options.level);
@@ -92,6 +94,7 @@ int RunSandboxWindowed(const AppOptions& options) {
     rt::AudioAssets::Install();
     if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
         if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);
+    if (options.night) Kestu::Options::SetIsDaylight(false);
     Combyx::BoardSandbox sandbox(engine);
     if (!sandbox.Valid()) return 1;
     sandbox.StartLevel(options.level);

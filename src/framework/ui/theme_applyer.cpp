@@ -16,7 +16,8 @@ void ThemeApplyer::Awake() {
 void ThemeApplyer::OnEnable() {
     rt::Messenger::AddListener(ThemeManager::ON_UPDATED, [this] { Apply(); }, this);
     rt::Messenger::AddListener(ThemeManager::LIGHT_ON_UPDATED, [this] { Apply(); }, this);
-    Apply();
+    m_tween.Kill();
+    if (rt::Graphic* graphic = m_target.Get(); graphic && ThemeManager::IsValidInstance()) graphic->SetColor(Wanted());
 }
 
 void ThemeApplyer::OnDisable() {
@@ -25,15 +26,24 @@ void ThemeApplyer::OnDisable() {
     m_tween.Kill(true);
 }
 
+rt::Color ThemeApplyer::Wanted() const {
+    const bool daylight = !m_followDaylight || Options::IsDaylight();
+    rt::Color c = ThemeManager::Instance()->GetNamedColor(m_colorName, daylight);
+    c.a = m_useThemeAlpha ? m_alpha * c.a : m_target->Alpha();
+    return c;
+}
+
 void ThemeApplyer::Apply() {
     rt::Graphic* graphic = m_target.Get();
     if (!graphic || !ThemeManager::IsValidInstance()) return;
-    const bool daylight = !m_followDaylight || Options::IsDaylight();
-    rt::Color c = ThemeManager::Instance()->GetNamedColor(m_colorName, daylight);
-    c.a = m_alpha;
+    const rt::Color c = Wanted();
+    const bool ownAlpha = m_useThemeAlpha;
     m_tween.Kill();
     m_tween = rt::Tweens::To<rt::Color>(
-                  graphic, [graphic] { return graphic->GetColor(); }, [graphic](const rt::Color& v) { graphic->SetColor(v); },
+                  graphic, [graphic] { return graphic->GetColor(); },
+                  [graphic, ownAlpha](const rt::Color& v) {
+                      graphic->SetColor({v.r, v.g, v.b, ownAlpha ? v.a : graphic->Alpha()});
+                  },
                   c, APPLY_SECONDS)
                   .SetRealTime();
 }
@@ -43,5 +53,6 @@ void ThemeApplyer::Apply() {
 RT_REGISTER_TYPE(Kestu::UI::ThemeApplyer, "Kestu.UI.ThemeApplyer") {
     type.Field("m_colorName", &Kestu::UI::ThemeApplyer::m_colorName);
     type.Field("m_followDaylight", &Kestu::UI::ThemeApplyer::m_followDaylight);
+    type.Field("m_useThemeAlpha", &Kestu::UI::ThemeApplyer::m_useThemeAlpha);
     type.Operation("Apply", &Kestu::UI::ThemeApplyer::Apply);
 }

@@ -10,7 +10,9 @@
 namespace Kestu::UI {
 
 // Recolours the graphic on its object (an image, a text, any graphic) with a colour of the current
-// theme whenever the theme or the day/night mode changes, keeping the graphic's authored opacity.
+// theme whenever the theme or the day/night mode changes. Only the hue is the applier's: the
+// opacity stays with whoever fades the graphic (a board cell fading in), unless the theme's
+// opacity is asked for.
 class ThemeApplyer : public rt::Behaviour {
 public:
     RT_COMPONENT(ThemeApplyer);
@@ -22,7 +24,12 @@ public:
     std::string m_colorName;
     // At night use the colour's night entry ("name@night") when the theme has one.
     bool m_followDaylight = true;
+    // The opacity becomes the authored one times the theme colour's, for a layer that one mode
+    // leaves out (a rim only the night board needs).
+    bool m_useThemeAlpha = false;
 
+    // Recolours over APPLY_SECONDS; an applier being enabled recolours at once, so a screen or a
+    // pooled object shows up in the current colours rather than fading in from the template's.
     void Apply();
 
     rt::Graphic* Target() const { return m_target.Get(); }
@@ -34,6 +41,8 @@ protected:
     void OnDisable() override;
 
 private:
+    rt::Color Wanted() const;
+
     rt::Ref<rt::Graphic> m_target;
     float m_alpha = 1;
     rt::Tween m_tween;

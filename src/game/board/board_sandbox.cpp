@@ -4,6 +4,7 @@
 
 #include "framework/core/log.h"
 #include "framework/fx/object_pool_manager.h"
+#include "framework/ui/theme_manager.h"
 #include "game/board/play_board.h"
 #include "game/board/play_piece.h"
 #include "game/board/tile.h"
@@ -31,6 +32,11 @@ Piece* FirstTrayPiece(PlayBoard& board) {
 
 BoardSandbox::BoardSandbox(rt::Engine& engine) : m_engine(&engine) {
     if (!Kestu::ObjectPoolManager::IsValidInstance()) Kestu::ObjectPoolManager::CreateInstance();
+    // The board takes its colours from the themes the start-up scene carries.
+    if (!Kestu::UI::ThemeManager::IsValidInstance()) {
+        rt::Templates::RegisterScene(engine, "Startup", "Scenes/Startup");
+        if (engine.LoadScene("Startup")) engine.Step(0.0f);
+    }
     rt::GameObject::Create("Main Camera")->AddComponent<rt::SceneCamera>();
     rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
     rt::Templates::Instantiate("Board/SandboxBackdrop");

@@ -15,7 +15,9 @@ class PlayBoard;
 // A play board on its own, for trying levels by hand: the pointer plays through the event
 // system, H shows a hint, R puts the pieces back, N goes on to the next level; a finished level
 // plays its wave and the next one follows on N. Builds its camera, event system, backdrop and
-// board in the current engine; the caller feeds input and the UI system draws.
+// board in the current engine, under the start-up scene's managers (themes) when none are
+// there yet; the caller feeds input and the UI system draws. The board follows the theme and the
+// day/night option.
 class BoardSandbox {
 public:
     explicit BoardSandbox(rt::Engine& engine);
