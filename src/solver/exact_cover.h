@@ -49,7 +49,7 @@ public:
     // connected region of uncovered primary items must hold at least `minimum` items and, when
     // `multiple` > 1, a multiple of it (on tilings by pieces of five cells: 5 and 5). Partial
     // covers that leave a region breaking it are cut off; the count stays the same as long as the
-    // promise holds. Answers false (and sets nothing) when an item is out of range.
+    // promise holds. Only the bit engine uses it. Answers false (and sets nothing) when an item is out of range.
     bool SetRegionRule(const std::vector<std::vector<int>>& neighbours, int minimum, int multiple = 1);
     // Auto takes Bits when it can; Bits falls back to Links when the items do not fit.
     void SetEngine(Engine engine) { m_engine = engine; }
