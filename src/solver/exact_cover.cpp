@@ -267,6 +267,29 @@ void ExactCover::BuildBits() {
     m_runLo.clear();
     for (const Mask& m : m_runMasks) m_runLo.push_back(m.lo);
 
+    // When an item's runs all have their own bit and those bits sit within one word's span, the
+    // search picks the free runs out of the covered mask by shifting it, without a test per run.
+    m_windowed = !m_runs.empty();
+    m_itemWindow.assign(m_primary, {});
+    m_windowRuns.assign(static_cast<size_t>(m_primary) * 64, 0);
+    for (int item = 0; item < m_primary && m_windowed; ++item) {
+        Window& w = m_itemWindow[item];
+        if (m_itemRuns[item] == m_itemRuns[item + 1]) continue;
+        const auto bitOf = [](const Run& r) {
+            return r.bit.lo ? std::countr_zero(r.bit.lo) : r.bit.hi ? 64 + std::countr_zero(r.bit.hi) : -1;
+        };
+        w.base = bitOf(m_runs[m_itemRuns[item]]);  // runs are sorted by their item, so the lowest first
+        for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+            const int b = bitOf(m_runs[r]);
+            if (b < 0 || b - w.base >= 64 || w.base < 0) {
+                m_windowed = false;
+                break;
+            }
+            w.runs |= uint64_t{1} << (b - w.base);
+            m_windowRuns[static_cast<size_t>(item) * 64 + (b - w.base)] = r;
+        }
+    }
+
     m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
     m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
 
@@ -280,6 +303,13 @@ void ExactCover::BuildBits() {
                 m_regionNeighbours[item].lo |= b.lo;
                 m_regionNeighbours[item].hi |= b.hi;
             }
+        }
+        m_runHalo.clear();
+        for (int o : m_runOptions) {
+            uint64_t halo = 0;
+            for (int item : m_optionItems[o])
+                if (item < m_primary) halo |= m_regionNeighbours[item].lo;
+            m_runHalo.push_back(halo);
         }
     }
     m_bitsBuilt = true;
@@ -333,13 +363,12 @@ bool ExactCover::RegionsOk(Mask covered, Mask placed) const {
     return true;
 }
 
-// The same for problems whose primary items all sit in the low word.
-bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t placed) const {
+// The same for problems whose primary items all sit in the low word, from the placement's
+// precomputed halo (the items next to it).
+bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     const uint64_t free = ~covered & m_primaryLo;
     const Mask* nb = m_regionNeighbours.data();
-    uint64_t seeds = 0;
-    for (uint64_t p = placed & m_primaryLo; p; p &= p - 1) seeds |= nb[std::countr_zero(p)].lo;
-    seeds &= free;
+    uint64_t seeds = halo & free;
     const bool full = m_regionMultiple > 1;
     while (seeds) {
         uint64_t region = seeds & -seeds;
@@ -369,6 +398,34 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
     else
         return Report(result, limit, visit, m_path);
 
+    if constexpr (Narrow && !Counted) {
+        if (m_windowed) {
+            const Window w = m_itemWindow[item];
+            const uint64_t used = w.base == 0   ? covered.lo
+                                  : w.base < 64 ? (covered.lo >> w.base) | (covered.hi << (64 - w.base))
+                                                : covered.hi >> (w.base - 64);
+            const int* const at = m_windowRuns.data() + static_cast<size_t>(item) * 64;
+            for (uint64_t free = w.runs & ~used; free; free &= free - 1) {
+                const Run* run = m_runs.data() + at[std::countr_zero(free)];
+                for (int k = run->begin; k < run->end; ++k) {
+                    const uint64_t lo = m_runLo[k];
+                    if (lo & covered.lo) continue;
+                    const Mask next{covered.lo | lo | run->bit.lo, covered.hi | run->bit.hi};
+                    if constexpr (Regions) {
+                        if (m_primary <= 64 ? !RegionsOkLo(next.lo, m_runHalo[k])
+                                            : !RegionsOk(next, Mask{lo | run->bit.lo, run->bit.hi}))
+                            continue;
+                    }
+                    ++result.nodes;
+                    m_path.push_back(m_runOptions[k]);
+                    const bool go = SearchBits<Narrow, Counted, Regions>(next, result, limit, visit);
+                    m_path.pop_back();
+                    if (!go) return false;
+                }
+            }
+            return true;
+        }
+    }
     const Run* const runEnd = m_runs.data() + m_itemRuns[item + 1];
     for (const Run* run = m_runs.data() + m_itemRuns[item]; run != runEnd; ++run) {
         if ((run->bit.lo & covered.lo) | (run->bit.hi & covered.hi)) continue;
@@ -386,7 +443,7 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
             }
             const Mask next{covered.lo | m.lo | run->bit.lo, covered.hi | m.hi | run->bit.hi};
             if constexpr (Regions) {
-                if (m_primary <= 64 ? !RegionsOkLo(next.lo, m.lo | run->bit.lo)
+                if (m_primary <= 64 ? !RegionsOkLo(next.lo, m_runHalo[k])
                                     : !RegionsOk(next, Mask{m.lo | run->bit.lo, m.hi | run->bit.hi}))
                     continue;
             }

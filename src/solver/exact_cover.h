@@ -69,7 +69,7 @@ private:
     template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask placed) const;
-    bool RegionsOkLo(uint64_t covered, uint64_t placed) const;
+    bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
 
     Engine m_engine = Engine::Auto;
     // Bit engine.
@@ -89,7 +89,15 @@ private:
     bool m_narrow = true;                       // every run entry's mask fits the low word
     bool m_anyCounted = false;
     uint64_t m_primaryLo = 0, m_primaryHi = 0;  // bits of the primary items
+    struct Window {
+        int base = -1;      // bit of the item's lowest run
+        uint64_t runs = 0;  // the runs' bits, from base
+    };
+    bool m_windowed = false;
+    std::vector<Window> m_itemWindow;           // per primary item
+    std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
     std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
+    std::vector<uint64_t> m_runHalo;            // per run entry, the low-word items next to it
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
     std::vector<int> m_path;                    // options chosen, by depth
     std::vector<std::vector<int>> m_optionItems;
