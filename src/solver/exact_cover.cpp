@@ -304,11 +304,17 @@ void ExactCover::BuildBits() {
                 m_regionNeighbours[item].hi |= b.hi;
             }
         }
+        m_regionsLo = true;
+        for (int item = 0; item < m_primary; ++item)
+            if (m_regionNeighbours[item].hi || (item >= 64 && m_regionNeighbours[item].lo)) m_regionsLo = false;
         m_runHalo.clear();
         for (int o : m_runOptions) {
-            uint64_t halo = 0;
-            for (int item : m_optionItems[o])
-                if (item < m_primary) halo |= m_regionNeighbours[item].lo;
+            Mask halo;
+            for (int item : m_optionItems[o]) {
+                if (item >= m_primary) continue;
+                halo.lo |= m_regionNeighbours[item].lo;
+                halo.hi |= m_regionNeighbours[item].hi;
+            }
             m_runHalo.push_back(halo);
         }
     }
@@ -326,45 +332,37 @@ void ForEachBit(uint64_t lo, uint64_t hi, F&& f) {
 }  // namespace
 
 // Every uncovered region next to the option just placed must be big enough (and, when asked, a
-// multiple of the rule's size). Only regions touching the placement can have changed.
-bool ExactCover::RegionsOk(Mask covered, Mask placed) const {
-    const uint64_t freeLo = ~covered.lo & m_primaryLo, freeHi = ~covered.hi & m_primaryHi;
-    Mask seeds;
-    ForEachBit(placed.lo & m_primaryLo, placed.hi & m_primaryHi, [&](int b) {
-        seeds.lo |= m_regionNeighbours[b].lo;
-        seeds.hi |= m_regionNeighbours[b].hi;
-    });
-    seeds.lo &= freeLo;
-    seeds.hi &= freeHi;
+// multiple of the rule's size): only regions touching the placement can have changed. The cells
+// are counted as the fill reaches them (a popcount would be a library call on the base target).
+bool ExactCover::RegionsOk(Mask covered, Mask halo) const {
+    const Mask free{~covered.lo & m_primaryLo, ~covered.hi & m_primaryHi};
+    const Mask* nb = m_regionNeighbours.data();
+    Mask seeds{halo.lo & free.lo, halo.hi & free.hi};
     const bool full = m_regionMultiple > 1;
     while (seeds.lo | seeds.hi) {
         Mask region = seeds.lo ? Mask{seeds.lo & -seeds.lo, 0} : Mask{0, seeds.hi & -seeds.hi};
         Mask frontier = region;
-        int size = 1;
+        int size = 0;
         while ((frontier.lo | frontier.hi) && (full || size < m_regionMinimum)) {
             Mask grow;
             ForEachBit(frontier.lo, frontier.hi, [&](int b) {
-                grow.lo |= m_regionNeighbours[b].lo;
-                grow.hi |= m_regionNeighbours[b].hi;
+                grow.lo |= nb[b].lo;
+                grow.hi |= nb[b].hi;
+                ++size;
             });
-            frontier = Mask{grow.lo & freeLo & ~region.lo, grow.hi & freeHi & ~region.hi};
+            frontier = Mask{grow.lo & free.lo & ~region.lo, grow.hi & free.hi & ~region.hi};
             region.lo |= frontier.lo;
             region.hi |= frontier.hi;
-            size += std::popcount(frontier.lo) + std::popcount(frontier.hi);
         }
-        if (frontier.lo | frontier.hi) {
-            // Stopped early: big enough, and no multiple asked for.
-        } else if (size < m_regionMinimum || (full && size % m_regionMultiple != 0)) {
+        if (!(frontier.lo | frontier.hi) && (size < m_regionMinimum || (full && size % m_regionMultiple != 0)))
             return false;
-        }
         seeds.lo &= ~region.lo;
         seeds.hi &= ~region.hi;
     }
     return true;
 }
 
-// The same for problems whose primary items all sit in the low word, from the placement's
-// precomputed halo (the items next to it).
+// The same when every item with neighbours sits in the low word.
 bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     const uint64_t free = ~covered & m_primaryLo;
     const Mask* nb = m_regionNeighbours.data();
@@ -373,13 +371,12 @@ bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     while (seeds) {
         uint64_t region = seeds & -seeds;
         uint64_t frontier = region;
-        int size = 1;
+        int size = 0;
         while (frontier && (full || size < m_regionMinimum)) {
             uint64_t grow = 0;
-            for (uint64_t f = frontier; f; f &= f - 1) grow |= nb[std::countr_zero(f)].lo;
+            for (uint64_t f = frontier; f; f &= f - 1, ++size) grow |= nb[std::countr_zero(f)].lo;
             frontier = grow & free & ~region;
             region |= frontier;
-            size += std::popcount(frontier);
         }
         if (!frontier && (size < m_regionMinimum || (full && size % m_regionMultiple != 0))) return false;
         seeds &= ~region;
@@ -412,8 +409,8 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                     if (lo & covered.lo) continue;
                     const Mask next{covered.lo | lo | run->bit.lo, covered.hi | run->bit.hi};
                     if constexpr (Regions) {
-                        if (m_primary <= 64 ? !RegionsOkLo(next.lo, m_runHalo[k])
-                                            : !RegionsOk(next, Mask{lo | run->bit.lo, run->bit.hi}))
+                        if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo)
+                                        : !RegionsOk(next, m_runHalo[k]))
                             continue;
                     }
                     ++result.nodes;
@@ -443,8 +440,7 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
             }
             const Mask next{covered.lo | m.lo | run->bit.lo, covered.hi | m.hi | run->bit.hi};
             if constexpr (Regions) {
-                if (m_primary <= 64 ? !RegionsOkLo(next.lo, m_runHalo[k])
-                                    : !RegionsOk(next, Mask{m.lo | run->bit.lo, m.hi | run->bit.hi}))
+                if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo) : !RegionsOk(next, m_runHalo[k]))
                     continue;
             }
             const int* c0 = nullptr;

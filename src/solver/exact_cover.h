@@ -68,7 +68,7 @@ private:
     bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
     template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
-    bool RegionsOk(Mask covered, Mask placed) const;
+    bool RegionsOk(Mask covered, Mask halo) const;
     bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
 
     Engine m_engine = Engine::Auto;
@@ -97,7 +97,8 @@ private:
     std::vector<Window> m_itemWindow;           // per primary item
     std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
     std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
-    std::vector<uint64_t> m_runHalo;            // per run entry, the low-word items next to it
+    std::vector<Mask> m_runHalo;                // per run entry, the items next to it
+    bool m_regionsLo = false;                   // every item with neighbours is in the low word
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
     std::vector<int> m_path;                    // options chosen, by depth
     std::vector<std::vector<int>> m_optionItems;

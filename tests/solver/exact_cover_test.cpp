@@ -167,6 +167,28 @@ TEST(ExactCover, RegionRuleCutsPartialCoversAndChecksItems) {
     // A broken promise cuts real covers: the rule is the problem's word, not checked.
     ASSERT_TRUE(x.SetRegionRule({{1}, {2}, {3}}, 3));
     EXPECT_EQ(x.Solve().solutions, 0u);
+
+    // Past 64 items: a row of 100 cells, dominoes up to cell 60, then pieces of two and three
+    // cells. Every tiling is still found, with fewer placements tried once single-cell gaps are
+    // cut off.
+    const int n = 100, start = 60;
+    ExactCover row(n);
+    std::vector<std::vector<int>> next(n);
+    for (int i = 0; i + 1 < n; ++i) {
+        next[i].push_back(i + 1);
+        row.AddOption(std::vector{i, i + 1});
+        if (i >= start && i + 2 < n) row.AddOption(std::vector{i, i + 1, i + 2});
+    }
+    std::vector<uint64_t> ways(n + 1, 0);
+    ways[0] = 1;
+    for (int i = 2; i <= n; ++i) ways[i] = ways[i - 2] + (i >= 3 ? ways[i - 3] : 0);
+    row.SetEngine(ExactCover::Engine::Bits);
+    const auto plain = row.Solve();
+    ASSERT_TRUE(row.SetRegionRule(next, 2));
+    const auto cut = row.Solve();
+    EXPECT_EQ(plain.solutions, ways[n - start]);
+    EXPECT_EQ(cut.solutions, ways[n - start]);
+    EXPECT_LT(cut.nodes, plain.nodes);
 }
 
 TEST(ExactCover, BitsNeedsItemsThatFit) {
