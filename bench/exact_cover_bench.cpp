@@ -37,10 +37,10 @@ BENCHMARK(BM_PentominoSixByTen)
     ->Args({1, 0, 0})
     ->Args({1, 1, 0})
     ->Args({1, 2, 0})
+    ->Args({1, 0, 1})
     ->Args({1, 1, 1})
-    ->Args({0, 0, 0})
-    ->Args({0, 1, 0})
-    ->Args({0, 1, 1})
+    ->Args({0, 0, 0})  // the links engine takes no region rule
+    ->Args({0, 0, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -307,6 +307,8 @@ void ExactCover::BuildBits() {
         m_regionsLo = true;
         for (int item = 0; item < m_primary; ++item)
             if (m_regionNeighbours[item].hi || (item >= 64 && m_regionNeighbours[item].lo)) m_regionsLo = false;
+        m_regionNeighboursLo.clear();
+        for (const Mask& m : m_regionNeighbours) m_regionNeighboursLo.push_back(m.lo);
         m_runHalo.clear();
         for (int o : m_runOptions) {
             Mask halo;
@@ -365,20 +367,21 @@ bool ExactCover::RegionsOk(Mask covered, Mask halo) const {
 // The same when every item with neighbours sits in the low word.
 bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     const uint64_t free = ~covered & m_primaryLo;
-    const Mask* nb = m_regionNeighbours.data();
+    const uint64_t* nb = m_regionNeighboursLo.data();
     uint64_t seeds = halo & free;
-    const bool full = m_regionMultiple > 1;
+    const int minimum = m_regionMinimum, multiple = m_regionMultiple;
+    const bool full = multiple > 1;
     while (seeds) {
         uint64_t region = seeds & -seeds;
         uint64_t frontier = region;
         int size = 0;
-        while (frontier && (full || size < m_regionMinimum)) {
+        while (frontier && (full || size < minimum)) {
             uint64_t grow = 0;
-            for (uint64_t f = frontier; f; f &= f - 1, ++size) grow |= nb[std::countr_zero(f)].lo;
+            for (uint64_t f = frontier; f; f &= f - 1, ++size) grow |= nb[std::countr_zero(f)];
             frontier = grow & free & ~region;
             region |= frontier;
         }
-        if (!frontier && (size < m_regionMinimum || (full && size % m_regionMultiple != 0))) return false;
+        if (!frontier && (size < minimum || (full && size % multiple != 0))) return false;
         seeds &= ~region;
     }
     return true;

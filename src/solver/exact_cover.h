@@ -97,6 +97,7 @@ private:
     std::vector<Window> m_itemWindow;           // per primary item
     std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
     std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
+    std::vector<uint64_t> m_regionNeighboursLo; // their low words
     std::vector<Mask> m_runHalo;                // per run entry, the items next to it
     bool m_regionsLo = false;                   // every item with neighbours is in the low word
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
