@@ -1,15 +1,26 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "solver/exact_cover.h"
 #include "solver/pentomino_problem.h"
 
 namespace {
 
 // All 9,356 tilings of the 6 × 10 rectangle by the twelve pentominoes.
+// Args: engine (1 bits, 0 links), region rule (0 none, 1 at least five cells, 2 also a multiple of
+// five), one quarter of the X piece's placements (the count is then a quarter, 2,339).
 void BM_PentominoSixByTen(benchmark::State& state) {
-    solver::ExactCover problem = solver::PentominoProblem::Build(10, 6);
+    solver::PentominoOptions options;
+    options.regionRule = state.range(1) >= 1;
+    options.regionMultiple = state.range(1) >= 2;
+    options.oneQuarter = state.range(2) != 0;
+    solver::ExactCover problem = solver::PentominoProblem::Build(10, 6, options);
     problem.SetEngine(state.range(0) ? solver::ExactCover::Engine::Bits : solver::ExactCover::Engine::Links);
-    state.SetLabel(state.range(0) ? "bits" : "links");
+    std::string label = state.range(0) ? "bits" : "links";
+    if (state.range(1)) label += state.range(1) == 1 ? " regions>=5" : " regions%5";
+    if (options.oneQuarter) label += " quarter";
+    state.SetLabel(label);
     uint64_t solutions = 0, nodes = 0;
     for (auto _ : state) {
         const auto r = problem.Solve();
@@ -19,8 +30,17 @@ void BM_PentominoSixByTen(benchmark::State& state) {
     }
     state.counters["solutions"] = static_cast<double>(solutions);
     state.counters["nodes"] = static_cast<double>(nodes);
-    if (solutions != 9356) state.SkipWithError("wrong tiling count");
+    if (solutions != (options.oneQuarter ? 2339u : 9356u)) state.SkipWithError("wrong tiling count");
 }
-BENCHMARK(BM_PentominoSixByTen)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PentominoSixByTen)
+    ->ArgNames({"bits", "regions", "quarter"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 2, 0})
+    ->Args({1, 0, 1})
+    ->Args({1, 1, 1})
+    ->Args({0, 0, 0})  // the links engine takes no region rule
+    ->Args({0, 0, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -145,6 +145,42 @@ bool ExactCover::Report(Result& result, uint64_t limit, const Visitor& visit,
     return result.solutions < limit;
 }
 
+bool ExactCover::SetRegionRule(const std::vector<std::vector<int>>& neighbours, int minimum, int multiple) {
+    if (static_cast<int>(neighbours.size()) > m_primary) return false;
+    for (const auto& list : neighbours)
+        for (int n : list)
+            if (n < 0 || n >= m_primary) return false;
+    m_neighbours.assign(m_primary, {});
+    for (size_t i = 0; i < neighbours.size(); ++i) {
+        for (int n : neighbours[i]) {
+            if (n == static_cast<int>(i)) continue;
+            m_neighbours[i].push_back(n);
+            m_neighbours[n].push_back(static_cast<int>(i));
+        }
+    }
+    for (auto& list : m_neighbours) {
+        std::sort(list.begin(), list.end());
+        list.erase(std::unique(list.begin(), list.end()), list.end());
+    }
+    m_regionMinimum = std::max(1, minimum);
+    m_regionMultiple = std::max(1, multiple);
+    m_bitsBuilt = false;
+    return true;
+}
+
+bool ExactCover::RunBits(Result& result, uint64_t limit, const Visitor& visit) {
+    const bool counted = m_anyCounted || std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.counted >= 0; });
+    const bool regions = !m_regionNeighbours.empty();
+    const Mask start{};
+    // One instance per shape of problem, so the hot loop carries no test it does not need.
+    if (m_narrow && !counted && !regions) return SearchBits<true, false, false>(start, result, limit, visit);
+    if (m_narrow && !counted && regions) return SearchBits<true, false, true>(start, result, limit, visit);
+    if (counted && !regions) return SearchBits<false, true, false>(start, result, limit, visit);
+    if (counted && regions) return SearchBits<false, true, true>(start, result, limit, visit);
+    if (!regions) return SearchBits<false, false, false>(start, result, limit, visit);
+    return SearchBits<false, false, true>(start, result, limit, visit);
+}
+
 bool ExactCover::UsesBits() const {
     if (m_engine == Engine::Links) return false;
     int bitItems = 0;
@@ -159,88 +195,276 @@ void ExactCover::BuildBits() {
     int next = 0;
     for (int i = 0; i < m_items; ++i)
         if (m_capacity[i] == 1) bit[i] = next++;
-    m_masks.assign(m_optionItems.size(), Mask{});
-    m_counted.assign(m_optionItems.size(), {});
+    const auto bitMask = [&](int item) {
+        Mask m;
+        if (bit[item] < 0) return m;
+        if (bit[item] < 64)
+            m.lo = uint64_t{1} << bit[item];
+        else
+            m.hi = uint64_t{1} << (bit[item] - 64);
+        return m;
+    };
+    const size_t options = m_optionItems.size();
+    std::vector<Mask> masks(options);
+    std::vector<std::vector<int>> counted(options);
     std::vector<std::vector<int>> byFirst(m_primary);
-    std::vector<int> highest(m_optionItems.size(), 0);
-    for (size_t o = 0; o < m_optionItems.size(); ++o) {
+    std::vector<int> highest(options, 0);
+    for (size_t o = 0; o < options; ++o) {
         int lowest = m_primary;
         for (int item : m_optionItems[o]) {
-            if (bit[item] >= 0) {
-                if (bit[item] < 64)
-                    m_masks[o].lo |= uint64_t{1} << bit[item];
-                else
-                    m_masks[o].hi |= uint64_t{1} << (bit[item] - 64);
-            } else {
-                m_counted[o].push_back(item);
-            }
+            const Mask b = bitMask(item);
+            masks[o].lo |= b.lo;
+            masks[o].hi |= b.hi;
+            if (bit[item] < 0) counted[o].push_back(item);
             if (item < m_primary) lowest = std::min(lowest, item);
             highest[o] = std::max(highest[o], item);
         }
         // An option without a primary item never helps a cover; the links engine never picks it.
         if (lowest < m_primary) byFirst[lowest].push_back(static_cast<int>(o));
     }
-    m_runs.assign(m_primary, {});
+    // Runs per primary item: the options whose lowest item it is, grouped by their highest item
+    // (on tilings: the piece), so a used piece skips its whole run with one test. Inside a run the
+    // shared item is taken out of the masks; when what is left fits the low word everywhere, the
+    // search tests one word per option.
+    m_runs.clear();
+    m_itemRuns.assign(m_primary + 1, 0);
     m_runOptions.clear();
-    for (int item = 0; item < m_primary; ++item) {
-        auto& list = byFirst[item];
-        std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return highest[a] < highest[b]; });
-        for (size_t k = 0; k < list.size(); ++k) {
-            const int top = highest[list[k]];
-            if (k == 0 || highest[list[k - 1]] != top) {
-                Run run;
-                if (bit[top] < 0)
-                    run.counted = top;
-                else if (bit[top] < 64)
-                    run.bit.lo = uint64_t{1} << bit[top];
-                else
-                    run.bit.hi = uint64_t{1} << (bit[top] - 64);
-                run.begin = static_cast<int>(m_runOptions.size());
-                m_runs[item].push_back(run);
-            }
-            m_runOptions.push_back(list[k]);
-            m_runs[item].back().end = static_cast<int>(m_runOptions.size());
-        }
-    }
     m_runMasks.clear();
     m_runCountedStart.clear();
     m_runCountedItems.clear();
-    for (int o : m_runOptions) {
-        m_runMasks.push_back(m_masks[o]);
-        m_runCountedStart.push_back(static_cast<int>(m_runCountedItems.size()));
-        m_runCountedItems.insert(m_runCountedItems.end(), m_counted[o].begin(), m_counted[o].end());
+    m_narrow = true;
+    m_anyCounted = false;
+    for (int item = 0; item < m_primary; ++item) {
+        m_itemRuns[item] = static_cast<int>(m_runs.size());
+        auto& list = byFirst[item];
+        std::stable_sort(list.begin(), list.end(), [&](int a, int b) { return highest[a] < highest[b]; });
+        for (size_t k = 0; k < list.size(); ++k) {
+            const int o = list[k];
+            const int top = highest[o];
+            if (k == 0 || highest[list[k - 1]] != top) {
+                Run run;
+                run.bit = bitMask(top);
+                if (bit[top] < 0) run.counted = top;
+                run.begin = static_cast<int>(m_runOptions.size());
+                m_runs.push_back(run);
+            }
+            Run& run = m_runs.back();
+            Mask rest{masks[o].lo & ~run.bit.lo, masks[o].hi & ~run.bit.hi};
+            if (rest.hi != 0) m_narrow = false;
+            m_runOptions.push_back(o);
+            m_runMasks.push_back(rest);
+            m_runCountedStart.push_back(static_cast<int>(m_runCountedItems.size()));
+            for (int c : counted[o]) {
+                if (c == run.counted) continue;  // the run checks and takes it
+                m_runCountedItems.push_back(c);
+                m_anyCounted = true;
+            }
+            run.end = static_cast<int>(m_runOptions.size());
+        }
     }
+    m_itemRuns[m_primary] = static_cast<int>(m_runs.size());
     m_runCountedStart.push_back(static_cast<int>(m_runCountedItems.size()));
+    m_runLo.clear();
+    for (const Mask& m : m_runMasks) m_runLo.push_back(m.lo);
+
+    // When an item's runs all have their own bit and those bits sit within one word's span, the
+    // search picks the free runs out of the covered mask by shifting it, without a test per run.
+    m_windowed = !m_runs.empty();
+    m_itemWindow.assign(m_primary, {});
+    m_windowRuns.assign(static_cast<size_t>(m_primary) * 64, 0);
+    for (int item = 0; item < m_primary && m_windowed; ++item) {
+        Window& w = m_itemWindow[item];
+        if (m_itemRuns[item] == m_itemRuns[item + 1]) continue;
+        const auto bitOf = [](const Run& r) {
+            return r.bit.lo ? std::countr_zero(r.bit.lo) : r.bit.hi ? 64 + std::countr_zero(r.bit.hi) : -1;
+        };
+        w.base = bitOf(m_runs[m_itemRuns[item]]);  // runs are sorted by their item, so the lowest first
+        for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+            const int b = bitOf(m_runs[r]);
+            if (b < 0 || b - w.base >= 64 || w.base < 0) {
+                m_windowed = false;
+                break;
+            }
+            w.runs |= uint64_t{1} << (b - w.base);
+            m_windowRuns[static_cast<size_t>(item) * 64 + (b - w.base)] = r;
+        }
+    }
+
+    m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
+    m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
+
+    // Region rule: neighbour masks over the primary items (all of which hold bits).
+    m_regionNeighbours.clear();
+    if (m_regionMinimum > 1 || m_regionMultiple > 1) {
+        m_regionNeighbours.assign(m_primary, Mask{});
+        for (int item = 0; item < static_cast<int>(m_neighbours.size()); ++item) {
+            for (int n : m_neighbours[item]) {
+                const Mask b = bitMask(n);
+                m_regionNeighbours[item].lo |= b.lo;
+                m_regionNeighbours[item].hi |= b.hi;
+            }
+        }
+        m_regionsLo = true;
+        for (int item = 0; item < m_primary; ++item)
+            if (m_regionNeighbours[item].hi || (item >= 64 && m_regionNeighbours[item].lo)) m_regionsLo = false;
+        m_regionNeighboursLo.clear();
+        for (const Mask& m : m_regionNeighbours) m_regionNeighboursLo.push_back(m.lo);
+        m_runHalo.clear();
+        for (int o : m_runOptions) {
+            Mask halo;
+            for (int item : m_optionItems[o]) {
+                if (item >= m_primary) continue;
+                halo.lo |= m_regionNeighbours[item].lo;
+                halo.hi |= m_regionNeighbours[item].hi;
+            }
+            m_runHalo.push_back(halo);
+        }
+    }
     m_bitsBuilt = true;
 }
 
+namespace {
+
+template <typename F>
+void ForEachBit(uint64_t lo, uint64_t hi, F&& f) {
+    for (; lo; lo &= lo - 1) f(std::countr_zero(lo));
+    for (; hi; hi &= hi - 1) f(64 + std::countr_zero(hi));
+}
+
+}  // namespace
+
+// Every uncovered region next to the option just placed must be big enough (and, when asked, a
+// multiple of the rule's size): only regions touching the placement can have changed. The cells
+// are counted as the fill reaches them (a popcount would be a library call on the base target).
+bool ExactCover::RegionsOk(Mask covered, Mask halo) const {
+    const Mask free{~covered.lo & m_primaryLo, ~covered.hi & m_primaryHi};
+    const Mask* nb = m_regionNeighbours.data();
+    Mask seeds{halo.lo & free.lo, halo.hi & free.hi};
+    const bool full = m_regionMultiple > 1;
+    while (seeds.lo | seeds.hi) {
+        Mask region = seeds.lo ? Mask{seeds.lo & -seeds.lo, 0} : Mask{0, seeds.hi & -seeds.hi};
+        Mask frontier = region;
+        int size = 0;
+        while ((frontier.lo | frontier.hi) && (full || size < m_regionMinimum)) {
+            Mask grow;
+            ForEachBit(frontier.lo, frontier.hi, [&](int b) {
+                grow.lo |= nb[b].lo;
+                grow.hi |= nb[b].hi;
+                ++size;
+            });
+            frontier = Mask{grow.lo & free.lo & ~region.lo, grow.hi & free.hi & ~region.hi};
+            region.lo |= frontier.lo;
+            region.hi |= frontier.hi;
+        }
+        if (!(frontier.lo | frontier.hi) && (size < m_regionMinimum || (full && size % m_regionMultiple != 0)))
+            return false;
+        seeds.lo &= ~region.lo;
+        seeds.hi &= ~region.hi;
+    }
+    return true;
+}
+
+// The same when every item with neighbours sits in the low word.
+bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
+    const uint64_t free = ~covered & m_primaryLo;
+    const uint64_t* nb = m_regionNeighboursLo.data();
+    uint64_t seeds = halo & free;
+    const int minimum = m_regionMinimum, multiple = m_regionMultiple;
+    const bool full = multiple > 1;
+    while (seeds) {
+        uint64_t region = seeds & -seeds;
+        uint64_t frontier = region;
+        int size = 0;
+        while (frontier && (full || size < minimum)) {
+            uint64_t grow = 0;
+            for (uint64_t f = frontier; f; f &= f - 1, ++size) grow |= nb[std::countr_zero(f)];
+            frontier = grow & free & ~region;
+            region |= frontier;
+        }
+        if (!frontier && (size < minimum || (full && size % multiple != 0))) return false;
+        seeds &= ~region;
+    }
+    return true;
+}
+
+template <bool Narrow, bool Counted, bool Regions>
 bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
     // Lowest primary item not yet covered (primary items hold bits 0 … m_primary − 1).
     int item;
-    if (~covered.lo != 0 && std::countr_one(covered.lo) < std::min(m_primary, 64))
-        item = std::countr_one(covered.lo);
-    else if (m_primary > 64 && std::countr_one(covered.hi) + 64 < m_primary)
-        item = 64 + std::countr_one(covered.hi);
+    if (const uint64_t open = ~covered.lo & m_primaryLo)
+        item = std::countr_zero(open);
+    else if (const uint64_t openHi = ~covered.hi & m_primaryHi)
+        item = 64 + std::countr_zero(openHi);
     else
         return Report(result, limit, visit, m_path);
 
-    for (const Run& run : m_runs[item]) {
-        if ((run.bit.lo & covered.lo) | (run.bit.hi & covered.hi)) continue;
-        if (run.counted >= 0 && m_uses[run.counted] == 0) continue;
-        for (int k = run.begin; k < run.end; ++k) {
-            const Mask m = m_runMasks[k];
-            if ((m.lo & covered.lo) | (m.hi & covered.hi)) continue;
-            const int* c0 = m_runCountedItems.data() + m_runCountedStart[k];
-            const int* c1 = m_runCountedItems.data() + m_runCountedStart[k + 1];
-            bool free = true;
-            for (const int* c = c0; c != c1; ++c) free = free && m_uses[*c] > 0;
-            if (!free) continue;
+    if constexpr (Narrow && !Counted) {
+        if (m_windowed) {
+            const Window w = m_itemWindow[item];
+            const uint64_t used = w.base == 0   ? covered.lo
+                                  : w.base < 64 ? (covered.lo >> w.base) | (covered.hi << (64 - w.base))
+                                                : covered.hi >> (w.base - 64);
+            const int* const at = m_windowRuns.data() + static_cast<size_t>(item) * 64;
+            for (uint64_t free = w.runs & ~used; free; free &= free - 1) {
+                const Run* run = m_runs.data() + at[std::countr_zero(free)];
+                for (int k = run->begin; k < run->end; ++k) {
+                    const uint64_t lo = m_runLo[k];
+                    if (lo & covered.lo) continue;
+                    const Mask next{covered.lo | lo | run->bit.lo, covered.hi | run->bit.hi};
+                    if constexpr (Regions) {
+                        if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo)
+                                        : !RegionsOk(next, m_runHalo[k]))
+                            continue;
+                    }
+                    ++result.nodes;
+                    m_path.push_back(m_runOptions[k]);
+                    const bool go = SearchBits<Narrow, Counted, Regions>(next, result, limit, visit);
+                    m_path.pop_back();
+                    if (!go) return false;
+                }
+            }
+            return true;
+        }
+    }
+    const Run* const runEnd = m_runs.data() + m_itemRuns[item + 1];
+    for (const Run* run = m_runs.data() + m_itemRuns[item]; run != runEnd; ++run) {
+        if ((run->bit.lo & covered.lo) | (run->bit.hi & covered.hi)) continue;
+        if constexpr (Counted) {
+            if (run->counted >= 0 && m_uses[run->counted] == 0) continue;
+        }
+        for (int k = run->begin; k < run->end; ++k) {
+            Mask m;
+            if constexpr (Narrow) {
+                m.lo = m_runLo[k];
+                if (m.lo & covered.lo) continue;
+            } else {
+                m = m_runMasks[k];
+                if ((m.lo & covered.lo) | (m.hi & covered.hi)) continue;
+            }
+            const Mask next{covered.lo | m.lo | run->bit.lo, covered.hi | m.hi | run->bit.hi};
+            if constexpr (Regions) {
+                if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo) : !RegionsOk(next, m_runHalo[k]))
+                    continue;
+            }
+            const int* c0 = nullptr;
+            const int* c1 = nullptr;
+            if constexpr (Counted) {
+                c0 = m_runCountedItems.data() + m_runCountedStart[k];
+                c1 = m_runCountedItems.data() + m_runCountedStart[k + 1];
+                bool free = true;
+                for (const int* c = c0; c != c1; ++c) free = free && m_uses[*c] > 0;
+                if (!free) continue;
+                if (run->counted >= 0) --m_uses[run->counted];
+                for (const int* c = c0; c != c1; ++c) --m_uses[*c];
+            }
             ++result.nodes;
-            for (const int* c = c0; c != c1; ++c) --m_uses[*c];
             m_path.push_back(m_runOptions[k]);
-            const bool go = SearchBits(Mask{covered.lo | m.lo, covered.hi | m.hi}, result, limit, visit);
+            const bool go = SearchBits<Narrow, Counted, Regions>(next, result, limit, visit);
             m_path.pop_back();
-            for (const int* c = c0; c != c1; ++c) ++m_uses[*c];
+            if constexpr (Counted) {
+                if (run->counted >= 0) ++m_uses[run->counted];
+                for (const int* c = c0; c != c1; ++c) ++m_uses[*c];
+            }
             if (!go) return false;
         }
     }
@@ -257,7 +481,7 @@ ExactCover::Result ExactCover::Solve(uint64_t limit, const Visitor& visit) {
         if (!m_bitsBuilt) BuildBits();
         m_uses = m_capacity;
         m_path.clear();
-        result.complete = SearchBits(Mask{}, result, limit, visit);
+        result.complete = RunBits(result, limit, visit);
         return result;
     }
     m_choice.clear();

@@ -44,6 +44,13 @@ public:
     // Searches until `limit` solutions are found. The structure is restored afterwards, so it
     // can be solved again.
     Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max(), const Visitor& visit = {});
+    // A promise the problem makes to speed the search up: with the primary items linked as
+    // `neighbours` says (item i next to neighbours[i]; pairs may be listed one way only), every
+    // connected region of uncovered primary items must hold at least `minimum` items and, when
+    // `multiple` > 1, a multiple of it (on tilings by pieces of five cells: 5 and 5). Partial
+    // covers that leave a region breaking it are cut off; the count stays the same as long as the
+    // promise holds. Only the bit engine uses it. Answers false (and sets nothing) when an item is out of range.
+    bool SetRegionRule(const std::vector<std::vector<int>>& neighbours, int minimum, int multiple = 1);
     // Auto takes Bits when it can; Bits falls back to Links when the items do not fit.
     void SetEngine(Engine engine) { m_engine = engine; }
     bool UsesBits() const;
@@ -58,28 +65,48 @@ private:
         uint64_t lo = 0, hi = 0;
     };
     void BuildBits();
+    bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
+    template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+    bool RegionsOk(Mask covered, Mask halo) const;
+    bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
 
     Engine m_engine = Engine::Auto;
-    // Bit engine: one mask per option over the items of capacity 1, counters for the others.
+    // Bit engine.
     bool m_bitsBuilt = false;
-    std::vector<Mask> m_masks;
-    std::vector<std::vector<int>> m_counted;    // per option, its items of capacity > 1
-    // Per primary item, the options whose lowest item it is, in runs that share their highest
-    // item (on tilings: the piece), so a used piece skips its whole run at once.
     struct Run {
         Mask bit;          // the shared highest item's bit, or empty when it is counted
         int counted = -1;  // the shared highest item when it is counted
         int begin = 0, end = 0;
     };
-    std::vector<std::vector<Run>> m_runs;
-    std::vector<int> m_runOptions;
-    std::vector<Mask> m_runMasks;              // the runs' masks, in run order for a straight scan
-    std::vector<int> m_runCountedStart;        // per run entry, its slice of m_runCountedItems
-    std::vector<int> m_runCountedItems;
+    std::vector<Run> m_runs;                    // all runs, by lowest item
+    std::vector<int> m_itemRuns;                // per primary item, its first run (one past: the end)
+    std::vector<int> m_runOptions;              // option per run entry
+    std::vector<Mask> m_runMasks;               // per run entry, its mask without the run's item
+    std::vector<uint64_t> m_runLo;              // the same masks' low words
+    std::vector<int> m_runCountedStart;         // per run entry, its slice of m_runCountedItems
+    std::vector<int> m_runCountedItems;         // items of capacity > 1 other than the run's own
+    bool m_narrow = true;                       // every run entry's mask fits the low word
+    bool m_anyCounted = false;
+    uint64_t m_primaryLo = 0, m_primaryHi = 0;  // bits of the primary items
+    struct Window {
+        int base = -1;      // bit of the item's lowest run
+        uint64_t runs = 0;  // the runs' bits, from base
+    };
+    bool m_windowed = false;
+    std::vector<Window> m_itemWindow;           // per primary item
+    std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
+    std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
+    std::vector<uint64_t> m_regionNeighboursLo; // their low words
+    std::vector<Mask> m_runHalo;                // per run entry, the items next to it
+    bool m_regionsLo = false;                   // every item with neighbours is in the low word
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
     std::vector<int> m_path;                    // options chosen, by depth
     std::vector<std::vector<int>> m_optionItems;
+
+    std::vector<std::vector<int>> m_neighbours;  // both ways, per primary item
+    int m_regionMinimum = 1;
+    int m_regionMultiple = 1;
 
     int m_primary = 0;
     int m_items = 0;

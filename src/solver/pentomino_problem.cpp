@@ -27,6 +27,8 @@ constexpr std::array<const char*, 12> PIECES = {
     "##.|.#.|.##",  // Z
 };
 
+constexpr size_t X_PIECE = 9;
+
 Shape Parse(const char* drawing) {
     Shape s;
     int x = 0, y = 0;
@@ -71,7 +73,7 @@ std::set<Shape> Orientations(const Shape& base) {
 
 }  // namespace
 
-ExactCover PentominoProblem::Build(int width, int height) {
+ExactCover PentominoProblem::Build(int width, int height, PentominoOptions options) {
     const int cells = width * height;
     // Cells are numbered along the short side first: the bit engine fills the lowest free cell,
     // and a narrow front keeps dead ends small.
@@ -88,11 +90,25 @@ ExactCover PentominoProblem::Build(int width, int height) {
                         items.push_back(cellItem(x + ox, y + oy));
                     }
                     if (items.size() != shape.size()) continue;
+                    // X is the only piece with all the rectangle's symmetries; its centre is (1, 1).
+                    if (options.oneQuarter && piece == X_PIECE &&
+                        (2 * (ox + 1) > width - 1 || 2 * (oy + 1) > height - 1))
+                        continue;
                     items.push_back(cells + static_cast<int>(piece));
                     problem.AddOption(items);
                 }
             }
         }
+    }
+    if (options.regionRule || options.regionMultiple) {
+        std::vector<std::vector<int>> neighbours(cells);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (x + 1 < width) neighbours[cellItem(x, y)].push_back(cellItem(x + 1, y));
+                if (y + 1 < height) neighbours[cellItem(x, y)].push_back(cellItem(x, y + 1));
+            }
+        }
+        problem.SetRegionRule(neighbours, 5, options.regionMultiple ? 5 : 1);
     }
     return problem;
 }

@@ -124,6 +124,73 @@ TEST_P(ExactCoverTest, PentominoThreeByTwenty) {
     EXPECT_EQ(r.first.size(), 12u);
 }
 
+TEST_P(ExactCoverTest, PentominoOptionsKeepTheCount) {
+    struct Case {
+        solver::PentominoOptions options;
+        uint64_t solutions;
+    };
+    // On 3 × 20 the X piece always sits on the middle row, so the quarter only drops the
+    // left-right mirror images.
+    const Case cases[] = {
+        {{.oneQuarter = false, .regionRule = true, .regionMultiple = false}, 8},
+        {{.oneQuarter = false, .regionRule = true, .regionMultiple = true}, 8},
+        {{.oneQuarter = true, .regionRule = false, .regionMultiple = false}, 4},
+        {{.oneQuarter = true, .regionRule = true, .regionMultiple = true}, 4},
+    };
+    ExactCover plain = solver::PentominoProblem::Build(20, 3);
+    const uint64_t plainNodes = Use(plain).Solve().nodes;
+    for (const Case& c : cases) {
+        ExactCover x = solver::PentominoProblem::Build(20, 3, c.options);
+        const auto r = Use(x).Solve();
+        EXPECT_EQ(r.solutions, c.solutions);
+        EXPECT_EQ(r.first.size(), 12u);
+        // Both options cut the search (the links engine takes no region rule).
+        if (c.options.oneQuarter || GetParam() == ExactCover::Engine::Bits) {
+            EXPECT_LT(r.nodes, plainNodes);
+        }
+    }
+}
+
+TEST(ExactCover, RegionRuleCutsPartialCoversAndChecksItems) {
+    // A row of four cells, dominoes only, neighbours along the row. Covering cells 1-2 first would
+    // leave two single cells; the rule must cut that branch but keep the one cover.
+    ExactCover x(4);
+    for (int i = 0; i < 3; ++i) x.AddOption(std::vector{i, i + 1});
+    EXPECT_FALSE(x.SetRegionRule({{4}}, 2));
+    EXPECT_FALSE(x.SetRegionRule({{}, {}, {}, {}, {}}, 2));
+    ASSERT_TRUE(x.SetRegionRule({{1}, {2}, {3}}, 2, 2));
+    x.SetEngine(ExactCover::Engine::Bits);
+    const auto r = x.Solve();
+    EXPECT_EQ(r.solutions, 1u);
+    EXPECT_EQ(r.first, (std::vector<int>{0, 2}));
+    EXPECT_EQ(r.nodes, 2u);
+    // A broken promise cuts real covers: the rule is the problem's word, not checked.
+    ASSERT_TRUE(x.SetRegionRule({{1}, {2}, {3}}, 3));
+    EXPECT_EQ(x.Solve().solutions, 0u);
+
+    // Past 64 items: a row of 100 cells, dominoes up to cell 60, then pieces of two and three
+    // cells. Every tiling is still found, with fewer placements tried once single-cell gaps are
+    // cut off.
+    const int n = 100, start = 60;
+    ExactCover row(n);
+    std::vector<std::vector<int>> next(n);
+    for (int i = 0; i + 1 < n; ++i) {
+        next[i].push_back(i + 1);
+        row.AddOption(std::vector{i, i + 1});
+        if (i >= start && i + 2 < n) row.AddOption(std::vector{i, i + 1, i + 2});
+    }
+    std::vector<uint64_t> ways(n + 1, 0);
+    ways[0] = 1;
+    for (int i = 2; i <= n; ++i) ways[i] = ways[i - 2] + (i >= 3 ? ways[i - 3] : 0);
+    row.SetEngine(ExactCover::Engine::Bits);
+    const auto plain = row.Solve();
+    ASSERT_TRUE(row.SetRegionRule(next, 2));
+    const auto cut = row.Solve();
+    EXPECT_EQ(plain.solutions, ways[n - start]);
+    EXPECT_EQ(cut.solutions, ways[n - start]);
+    EXPECT_LT(cut.nodes, plain.nodes);
+}
+
 TEST(ExactCover, BitsNeedsItemsThatFit) {
     ExactCover small(128);
     EXPECT_TRUE(small.UsesBits());
