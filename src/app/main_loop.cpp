@@ -5,15 +5,13 @@
 #include <algorithm>
 
 #include "app/app_options.h"
+#include "app/desktop_devices.h"
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
-#include "runtime/core/haptics.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/paths.h"
-#include "runtime/sdl/sdl_audio_backend.h"
-#include "runtime/sdl/sdl_rumble.h"
 #include "runtime/template/templates.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/sdl/sdl_input.h"
@@ -82,13 +80,7 @@ int RunWindowed(const AppOptions& options) {
     OpenSettings();
     rt::Engine engine;
     rt::Templates::Install(engine);
-    rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
-    audio.FollowFrames(engine);
-    rt::sdl::Rumble rumble;  // haptics on the desktop: a connected game controller's rumble
-    rt::Haptics::SetPlayer([&rumble](const rt::Haptics::Pulse& p) { rumble.Play(p); });
-    struct PlayerReset {
-        ~PlayerReset() { rt::Haptics::SetPlayer(nullptr); }
-    } playerReset;
+    DesktopDevices devices(engine);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     OpenScene(engine, options);
@@ -105,12 +97,12 @@ int RunWindowed(const AppOptions& options) {
                 switch (ev.window.event) {
                     case SDL_WINDOWEVENT_MINIMIZED:
                         minimised = true;
-                        audio.SetPaused(true);
+                        devices.Audio().SetPaused(true);
                         engine.SendApplicationPause(true);
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         if (minimised) {
-                            audio.SetPaused(false);
+                            devices.Audio().SetPaused(false);
                             engine.SendApplicationPause(false);
                         }
                         minimised = false;

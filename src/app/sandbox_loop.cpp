@@ -6,21 +6,19 @@
 #include <cstdio>
 
 #include "app/app_options.h"
+#include "app/desktop_devices.h"
 #include "framework/core/options.h"
 #include "game/board/board_sandbox.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/audio/audio_assets.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/core/engine.h"
-#include "runtime/core/haptics.h"
 #include "runtime/core/game_object.h"
 #include "framework/sound/sound_manager.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
-#include "runtime/sdl/sdl_audio_backend.h"
-#include "runtime/sdl/sdl_rumble.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/template/templates.h"
@@ -84,13 +82,7 @@ int RunSandboxWindowed(const AppOptions& options) {
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     // The board's interface sounds by name, through the game's sound manager.
-    rt::AudioEngine audio(rt::sdl::SdlAudioBackend::OpenOrSilent());
-    audio.FollowFrames(engine);
-    rt::sdl::Rumble rumble;  // haptics on the desktop: a connected game controller's rumble
-    rt::Haptics::SetPlayer([&rumble](const rt::Haptics::Pulse& p) { rumble.Play(p); });
-    struct PlayerReset {
-        ~PlayerReset() { rt::Haptics::SetPlayer(nullptr); }
-    } playerReset;
+    DesktopDevices devices(engine);
     rt::AudioAssets::Install();
     if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
         if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);
