@@ -1,4 +1,4 @@
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>

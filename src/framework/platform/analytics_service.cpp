@@ -1,4 +1,4 @@
-#include "framework/core/analytics_service.h"
+#include "framework/platform/analytics_service.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
