@@ -79,6 +79,16 @@ bool AnyInterfaceUp() {
 }
 }  // namespace
 
+std::string_view Device::PlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    }
+    return "Unknown";
+}
+
 RuntimePlatform Device::Platform() { return S().platform; }
 
 SystemLanguage Device::Language() {
