@@ -90,6 +90,10 @@ public:
     void Load(int32_t level);
 
     static std::string GetResourcePathName(int32_t level) { return LevelData::GetResourcePathName(level); }
+    // The editor's folder (the data folder's Resources/Levels) and its file for a level; the file
+    // name comes from the number alone, and a negative number answers an empty name.
+    static std::string GetEditFilePath();
+    static std::string GetEditFilePathName(int32_t level);
 
 protected:
     // Gives a new piece its tiles at `cells` (relative to `origin`) and takes it into the board.
