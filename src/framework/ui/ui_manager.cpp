@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
 #include "framework/core/scene.h"
 #include "framework/tables/text_table.h"
