@@ -1,6 +1,6 @@
 #include "framework/ui/widgets/button_open_url.h"
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
 
 namespace Kestu::UI::Helper {
