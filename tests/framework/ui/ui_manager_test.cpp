@@ -454,3 +454,29 @@ TEST_F(UIManagerTest, ScreenshotIsTheRectangleOfTheDrawnFrame) {
 
 }  // namespace
 }  // namespace ui_test
+
+#include "framework/ui/widgets/button_open_dialog.h"
+#include "runtime/ui/button.h"
+
+namespace ui_test {
+namespace {
+
+TEST_F(UIManagerTest, OpenDialogButtonOpensItsScreenOrWarns) {
+    auto* go = rt::GameObject::Create("Open", m_ui->m_hudLayer, false);
+    go->UseTransform<rt::RectTransform>();
+    go->AddComponent<rt::UiImage>();
+    go->AddComponent<rt::Button>();
+    auto* opener = go->AddComponent<Kestu::UI::Helper::ButtonOpenDialog>();
+    go->SetActive(true);
+    m_h->Step();
+    LogCapture log;
+    go->GetComponent<rt::Button>()->Press();
+    EXPECT_TRUE(log.Contains("Target dialog name not specified."));
+    opener->m_dialogName = "Popup";
+    go->GetComponent<rt::Button>()->Press();
+    EXPECT_TRUE(m_ui->IsOpen("Popup"));
+    EXPECT_TRUE(m_ui->Find("Popup")->Arguments().Empty());
+}
+
+}  // namespace
+}  // namespace ui_test
