@@ -152,14 +152,14 @@ TEST_F(UIManagerTest, PopupsAnimateInRealTimeWhileTheGameIsPaused) {
     rt::RectTransform& content = Content(popup);
     const float restY = 0;
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->Alpha(), 0);
-    EXPECT_FLOAT_EQ(content.LocalPosition().y, restY - UILayer::OPEN_SLIDE);
+    EXPECT_FLOAT_EQ(content.AnchoredPosition().y, restY - UILayer::OPEN_SLIDE);
     m_h->StepSeconds(0.4f);
     // Halfway through 0.8 s of quadratic ease-out: 1 − 0.5² = 0.75 of the way.
     EXPECT_NEAR(popup->CanvasGroup()->Alpha(), 0.75f, 0.03f);
-    EXPECT_NEAR(content.LocalPosition().y, restY - 7.5f, 1.0f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY - 7.5f, 1.0f);
     m_h->StepSeconds(0.45f);
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->Alpha(), 1);
-    EXPECT_NEAR(content.LocalPosition().y, restY, 1e-3f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY, 1e-3f);
 
     int callbacks = 0;
     popup->OnClosedCallback = [&] { ++callbacks; };
@@ -171,7 +171,7 @@ TEST_F(UIManagerTest, PopupsAnimateInRealTimeWhileTheGameIsPaused) {
     m_h->StepSeconds(0.15f);
     // Quadratic ease-in, half of 0.3 s: a quarter of the way down.
     EXPECT_NEAR(popup->CanvasGroup()->Alpha(), 0.75f, 0.05f);
-    EXPECT_NEAR(content.LocalPosition().y, restY - 5.0f, 1.0f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY - 5.0f, 1.0f);
     m_h->StepSeconds(0.2f);
     EXPECT_FALSE(ref.IsAlive()) << "a closed popup is destroyed";
     EXPECT_FALSE(m_ui->IsOpen("Popup"));
