@@ -16,7 +16,8 @@ trap 'kill $game $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 for _ in $(seq 100); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
 DISPLAY=$display build/combyx --scene "$scene" --data-dir "$data" >/dev/null 2>&1 &
 game=$!
-sleep 2
+# The gallery shows its dialogs once in its first 11 s; measure the screen left alone after that.
+sleep "${SETTLE_SECONDS:-12}"
 ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
 hz=$(getconf CLK_TCK)
 t0=$(ticks)
