@@ -13,6 +13,7 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/paths.h"
 #include "runtime/template/templates.h"
+#include "runtime/storage/settings_keeper.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
@@ -39,6 +40,7 @@ void OpenScene(rt::Engine& engine, const AppOptions& options) {
 int RunHeadless(const AppOptions& options) {
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // writes the settings each frame they change and at the end
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
@@ -79,6 +81,7 @@ int RunWindowed(const AppOptions& options) {
     window->PresentEmpty();
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // also on pause, focus loss, window close and SIGTERM
     rt::Templates::Install(engine);
     DesktopDevices devices(engine);
     rt::Screen::SetDpi(window->Dpi());
