@@ -35,7 +35,8 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
                   now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     nlohmann::json line = {{"time", stamp}, {"service", m_name}, {"event", std::string(name)}};
     nlohmann::json p = nlohmann::json::object();
-    for (const auto& [k, v] : params) std::visit([&p, &k](const auto& value) { p[k] = value; }, v);
+    // Not a structured binding: clang 14 (the fuzz preset) cannot capture one.
+    for (const auto& param : params) std::visit([&p, &param](const auto& value) { p[param.first] = value; }, param.second);
     line["params"] = std::move(p);
     std::ofstream out(LogFile(), std::ios::app);
     if (!out) {
