@@ -284,6 +284,25 @@ void PlayBoard::OnBeginDrag(Piece* piece) {
     InactivateFinger();
 }
 
+Piece* PlayBoard::TouchTarget(Piece* hit, glm::vec2 world) {
+    if (!hit || hit->m_status != Piece::Status::OnBottom) return hit;
+    // The tray tile whose hexagon holds the point, if any (its inner circle is enough).
+    Piece* best = hit;
+    float bestD = std::numeric_limits<float>::max();
+    for (Piece* p : m_onBoardPieces) {
+        if (p->m_status != Piece::Status::OnBottom) continue;
+        for (const Tile* t : p->m_tileList) {
+            const float inner = HexGrid::HALF_HEIGHT * glm::length(glm::vec3(t->transform().LocalToWorld()[0]));
+            const float d = glm::distance(glm::vec2(t->Position()), world);
+            if (d < inner && d < bestD) {
+                bestD = d;
+                best = p;
+            }
+        }
+    }
+    return best;
+}
+
 void PlayBoard::OnMoveToBoard(Piece* piece) {
     // The landing's scale tween ends in this frame too; end it before the piece changes frames,
     // or it would write the drag region's scale into the field's.

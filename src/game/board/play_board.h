@@ -95,6 +95,7 @@ public:
     bool CheckMatch(Piece* piece) override { return CheckMatchImpl(m_slots, piece); }
     void OnBeginDrag(Piece* piece) override;
     void OnMoveToBoard(Piece* piece) override;
+    Piece* TouchTarget(Piece* hit, glm::vec2 world) override;
     void LoadPieces(LevelData& levelData) override;
     void LoadImpl(std::optional<LevelData> levelData) override;
 
