@@ -58,6 +58,9 @@ void PlayBoard::Prepare() {
     StopAllRoutines();
     InactivateFinger();
     Clear();
+    // Until a level loads there is nothing to stand on: no plate, no tray panel.
+    if (m_fieldBackdrop) m_fieldBackdrop->gameObject().SetActive(false);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(false);
     if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
     m_isTutorialMode = false;
     m_isComplete = false;
@@ -83,6 +86,7 @@ void PlayBoard::LoadImpl(std::optional<LevelData> levelData) {
     Board::LoadImpl(std::move(levelData));
     PrepareBackground(m_backgroundTilesAnchor, m_levelData->Grids);
     LoadPieces(*m_levelData);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(true);
     if (m_trayAnchor) ApplyLayout();
 }
 
