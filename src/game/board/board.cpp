@@ -1,6 +1,7 @@
 #include "game/board/board.h"
 
 #include <cmath>
+#include <filesystem>
 #include <limits>
 
 #include "framework/core/log.h"
@@ -14,6 +15,7 @@
 #include "game/board/tile.h"
 #include "game/progress/contents_configure.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
 #include "runtime/tween/tweens.h"
 #include "runtime/ui/rect_transform.h"
@@ -251,6 +253,16 @@ bool Board::IsAvailableLevel(int32_t level) {
 void Board::Load(int32_t level) {
     m_level = level;
     LoadImpl(LoadLevel(level));
+}
+
+std::string Board::GetEditFilePath() { return (rt::Paths::DataFolder() / "Brevin/Tarvo/Resources/Levels").string(); }
+
+std::string Board::GetEditFilePathName(int32_t level) {
+    if (level < 0) return {};
+    // "Levels/level_0007" names the resource; the editor's file is level_0007.json beside it.
+    const std::string resource = GetResourcePathName(level);
+    const std::string name = resource.substr(resource.find('/') + 1) + ".json";
+    return (std::filesystem::path(rt::Paths::DataFolder().string() + "/Brevin/Tarvo/Resources/Levels") / name).string();
 }
 
 }  // namespace Combyx

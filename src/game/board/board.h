@@ -119,6 +119,10 @@ public:
     // Whether a level can be played: in debug mode, when its resource exists; otherwise when it is
     // within the contents configuration's levels (no file is looked at).
     static bool IsAvailableLevel(int32_t level);
+    // The editor's folder (the data folder's Resources/Levels) and its file for a level; the file
+    // name comes from the number alone, and a negative number answers an empty name.
+    static std::string GetEditFilePath();
+    static std::string GetEditFilePathName(int32_t level);
 
 protected:
     // Gives a new piece its tiles at `cells` (relative to `origin`) and takes it into the board.
