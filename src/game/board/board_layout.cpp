@@ -12,6 +12,38 @@ glm::vec2 BoardLayout::TrayPadding(float trayTileScale) {
     return glm::vec2(HexGrid::WIDTH, HexGrid::HEIGHT) * (trayTileScale * 0.5f);
 }
 
+float BoardLayout::TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces) {
+    // Two cells with one free cell between them are at least two column steps apart.
+    constexpr float APART = 2.0f * HexGrid::COLUMN_STEP - 0.5f;
+    struct Laid {
+        glm::vec2 origin;
+        std::vector<glm::vec2> offsets;
+    };
+    std::vector<Laid> laid;
+    for (const auto& cells : pieces) {
+        if (cells.empty()) continue;
+        Laid l{glm::vec2(HexGrid::GetLocalPosition(cells[0].x, cells[0].y)), {}};
+        for (const glm::ivec2& c : cells) l.offsets.push_back(glm::vec2(HexGrid::GetLocalPosition(c.x, c.y)) - l.origin);
+        laid.push_back(std::move(l));
+    }
+    const auto apart = [&](float s) {
+        for (size_t i = 0; i < laid.size(); ++i)
+            for (size_t j = i + 1; j < laid.size(); ++j) {
+                const glm::vec2 d = (laid[i].origin - laid[j].origin) * s;
+                for (const glm::vec2& a : laid[i].offsets)
+                    for (const glm::vec2& b : laid[j].offsets) {
+                        const glm::vec2 v = d + a - b;
+                        if (v.x * v.x + v.y * v.y < APART * APART) return false;
+                    }
+            }
+        return true;
+    };
+    // Small steps up to twice the layout's spacing; past that the layout is kept as it is.
+    for (float s = 1.0f; s <= 2.0f + 1e-4f; s += 0.02f)
+        if (apart(s)) return s;
+    return 1.0f;
+}
+
 BoardLayout::Result BoardLayout::Compute(const Input& in) {
     Result r;
     const glm::vec2 safe = glm::max(in.safeMax - in.safeMin, glm::vec2(0.0f));

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include <glm/vec2.hpp>
 
 namespace Combyx {
@@ -35,6 +37,11 @@ public:
         glm::vec2 panelSize{0.0f};   // in tray units: the column's width and the pieces' height with room
         glm::vec2 trayContentCenter{0.0f};  // in tray units, put at trayCenter
     };
+
+    // How far apart to draw the pieces' places in the tray (a factor on each piece's pivot
+    // position, its shape kept) so that a free cell lies between any two pieces: 1 when the level's
+    // tray layout already leaves one. `pieces` holds each piece's tray cells, the pivot cell first.
+    static float TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces);
 
     // The room round the tray's pieces: half a cell at tray scale on every side, so two trays'
     // worth of edge make one free cell.

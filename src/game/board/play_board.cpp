@@ -227,17 +227,23 @@ void PlayBoard::LoadPieces(LevelData& levelData) {
     m_trayMin = glm::vec2(std::numeric_limits<float>::max());
     m_trayMax = glm::vec2(std::numeric_limits<float>::lowest());
     const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
+    // Pieces whose tray places touch are drawn a little further apart, shapes kept.
+    std::vector<std::vector<glm::ivec2>> footprints;
+    for (const PieceElement& element : levelData.Pieces) footprints.push_back(element.TrayFootprint());
+    m_traySpread = BoardLayout::TraySpread(footprints);
     for (const PieceElement& element : levelData.Pieces) {
         Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
         if (!piece) continue;
         piece->SetPivot(element.Pivot());
         piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
-        piece->transform().SetLocalPosition(GetLocalPosition(element.Pivot()) * SCALED_TILE);
+        const glm::vec3 origin = GetLocalPosition(element.Pivot());
+        const glm::vec3 spread = origin * (m_traySpread - 1.0f);
+        piece->transform().SetLocalPosition((origin + spread) * SCALED_TILE);
         bool first = true;
         for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
             Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
             if (!backdrop) continue;
-            const glm::vec3 at = GetLocalPosition(q) * SCALED_TILE;
+            const glm::vec3 at = (GetLocalPosition(q) + spread) * SCALED_TILE;
             backdrop->transform().SetLocalPosition(at);
             backdrop->SetSlotPosition(q);
             m_trayMin = glm::min(m_trayMin, glm::vec2(at) - half);

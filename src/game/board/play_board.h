@@ -151,6 +151,7 @@ private:
     glm::vec4 m_guideColor{1.0f};
     glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
     glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
+    float m_traySpread = 1.0f;                   // how far apart the tray places are drawn
     glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
     rt::Rect m_layoutSafeArea;
     std::vector<rt::GameObject*> m_guideList;

@@ -240,3 +240,37 @@ TEST(BoardLayout, SmallTraysGrowAndTheFieldTakesWhatIsLeft) {
     EXPECT_LE(in.plate.x * wide.fieldScale, wide.fieldRoom.x + 1e-3f);
     EXPECT_LE(wide.fieldCenter.y + in.plate.y * wide.fieldScale / 2, in.safeMax.y - Combyx::BoardLayout::TOP_BAND + 1e-3f);
 }
+
+TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
+    using P = glm::ivec2;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<P>> pieces;
+        bool spread;
+    } cases[] = {
+        {"a free column between them already", {{{2, 2}, {2, 3}}, {{4, 2}, {4, 3}}}, false},
+        {"side by side", {{{2, 2}, {2, 3}}, {{3, 2}, {3, 3}}}, true},
+        {"one cell above another", {{{5, 1}}, {{5, 2}}}, true},
+        {"a single piece", {{{0, 0}, {1, 0}, {1, 1}}}, false},
+    };
+    for (const Case& c : cases) {
+        const float s = Combyx::BoardLayout::TraySpread(c.pieces);
+        if (!c.spread) {
+            EXPECT_FLOAT_EQ(s, 1.0f) << c.what;
+            continue;
+        }
+        EXPECT_GT(s, 1.0f) << c.what;
+        // Laid out with that spread, every two cells of different pieces have a cell between them.
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            for (size_t j = i + 1; j < c.pieces.size(); ++j) {
+                const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
+                const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
+                for (const P& a : c.pieces[i])
+                    for (const P& b : c.pieces[j]) {
+                        const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
+                        const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
+                        EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f) << c.what;
+                    }
+            }
+    }
+}
