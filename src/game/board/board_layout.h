@@ -3,6 +3,8 @@
 
 #include <glm/vec2.hpp>
 
+#include "game/board/hex_grid.h"
+
 namespace Combyx {
 
 // Where the play board puts its field and its tray on a screen of any shape: both fit inside the
@@ -25,7 +27,7 @@ public:
         glm::vec2 plate{0.0f};                   // the field's plate at scale 1 (0: no cells)
         glm::vec2 trayMin{0.0f}, trayMax{0.0f};  // the tray's pieces and backdrops at tray scale 1
         float maxFieldScale = 2.0f;
-        float trayTileScale = 0.53f;             // the scale the tray's layout is drawn at, in tray units
+        float trayTileScale = HexGrid::SCALED_TILE;  // the scale the tray's layout is drawn at
     };
     struct Result {
         glm::vec2 columnMin{0.0f}, columnMax{0.0f};
