@@ -176,7 +176,8 @@ void PlayBoard::ApplyLayout() {
     in.trayMax = m_trayMax;
     in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
     in.trayTileScale = SCALED_TILE;
-    const BoardLayout::Result r = BoardLayout::Compute(in);
+    m_layout = BoardLayout::Compute(in);
+    const BoardLayout::Result& r = m_layout;
 
     fieldArea->SetAnchoredPosition(r.fieldCenter);
     fieldArea->SetSizeDelta(r.fieldRoom);

@@ -232,12 +232,24 @@ TEST(BoardLayout, SmallTraysGrowAndTheFieldTakesWhatIsLeft) {
     EXPECT_FLOAT_EQ(r.panelSize.x * r.trayScale, 1080 - 2 * Combyx::BoardLayout::MARGIN) << "the whole width";
     EXPECT_GT(r.trayScale, 1.0f) << "drawn larger than the tray layout's own size";
 
-    // A tray as wide as the palette makes the field give way rather than shrink the pieces.
-    in.plate = {700, 600};
+    // A tray as wide as the palette spans the width: the field gives way rather than leave the
+    // pieces small beside its cells.
+    in.plate = {500, 400};
     in.trayMax = {580, 290};
     const auto wide = Combyx::BoardLayout::Compute(in);
-    EXPECT_GE(in.trayTileScale * wide.trayScale / wide.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL - 1e-4f);
-    EXPECT_LE(in.plate.x * wide.fieldScale, wide.fieldRoom.x + 1e-3f);
+    EXPECT_TRUE(wide.trayAtWidth);
+    EXPECT_NEAR(in.trayTileScale * wide.trayScale / wide.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL, 1e-4f);
+    EXPECT_LT(in.plate.x * wide.fieldScale, wide.fieldRoom.x);
+
+    // A tall tray that only its height holds back grows past its usual share to reach the
+    // pieces' least size.
+    in.plate = {600, 500};
+    in.trayMin = {0, 0};
+    in.trayMax = {120, 400};
+    const auto tall = Combyx::BoardLayout::Compute(in);
+    EXPECT_FALSE(tall.trayAtWidth);
+    EXPECT_NEAR(in.trayTileScale * tall.trayScale / tall.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL, 1e-3f);
+    EXPECT_GT(tall.panelSize.y * tall.trayScale, Combyx::BoardLayout::MAX_TRAY_SHARE * (tall.columnMax.y - tall.columnMin.y));
     EXPECT_LE(wide.fieldCenter.y + in.plate.y * wide.fieldScale / 2, in.safeMax.y - Combyx::BoardLayout::TOP_BAND + 1e-3f);
 }
 
