@@ -286,3 +286,19 @@ TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
             }
     }
 }
+
+TEST_F(PlayBoardFixture, AnyBoardLaysAGhostOnItsCellsAndTakesItBack) {
+    Load(SMALL_LEVEL);
+    Combyx::Board& base = *board;  // the builder belongs to every board, the editor's too
+    const std::vector<glm::vec2> cells{{2, 1}, {3, 1}};
+    const size_t pieces = base.Pieces().size(), tiles = base.Tiles().size();
+    Piece* ghost = base.CreateGhostOnCells(board->m_hintPiecesAnchor, cells, 1);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_EQ(ghost->m_tileList.size(), cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_NEAR(glm::distance(ghost->m_tileList[i]->Position(), SlotWorld(cells[i])), 0.0f, 1e-4f) << i;
+    EXPECT_EQ(base.Pieces().size(), pieces + 1);
+    base.DestroyGhost(ghost);
+    EXPECT_EQ(base.Pieces().size(), pieces);
+    EXPECT_EQ(base.Tiles().size(), tiles);
+}
