@@ -36,6 +36,8 @@ TEST_F(PlayBoardFixture, LoadBuildsSlotsStonesAndTheTray) {
         EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-5f) << "rests on its backdrop";
     }
     EXPECT_TRUE(PieceById(2)->IsExtra());
+    // Cells fly in over the tray panel, not under it.
+    EXPECT_GT(board->m_fieldAnchor->Parent()->GetSiblingIndex(), board->m_trayAnchor->GetSiblingIndex());
 }
 
 TEST_F(PlayBoardFixture, AColumnZeroLevelHasAFieldOneTileWide) {
