@@ -123,6 +123,12 @@ TEST_F(PlayBoardFixture, TheSnapRadiusIsTheSamePartOfACellAtEveryFieldScale) {
         EXPECT_NEAR(board->SnapRadius(), Combyx::Board::MATCH_DISTANCE * c.scale, 1e-5f);
         const float cell = glm::distance(SlotWorld({1, 1}), SlotWorld({1, 2}));
         EXPECT_NEAR(board->SnapRadius() / cell, 0.55f, 0.01f) << "about half a cell at " << c.scale;
+        // World points and grid positions map both ways through the grid's rule at this scale.
+        for (const auto& [pos, tile] : board->Slots()) {
+            const glm::ivec2 cellPos = Combyx::HexGrid::ToCell(pos);
+            EXPECT_EQ(board->WorldToGrid(tile->Position() + glm::vec3(0.3f * cell, 0.3f * cell, 0)), cellPos) << c.scale;
+            EXPECT_NEAR(glm::distance(board->GridToWorld(cellPos), tile->Position()), 0.0f, 1e-4f) << c.scale;
+        }
         struct Offset {
             float part;  // of the radius
             bool lands;
