@@ -308,3 +308,21 @@ TEST_F(PlayBoardFixture, AnyBoardLaysAGhostOnItsCellsAndTakesItBack) {
     EXPECT_EQ(base.Pieces().size(), pieces);
     EXPECT_EQ(base.Tiles().size(), tiles);
 }
+
+TEST_F(PlayBoardFixture, ATrayTouchGoesToThePieceWhoseHexagonHoldsIt) {
+    // Where a neighbour's enlarged touch area lies over a piece's own hexagon (a tray too tangled
+    // to be drawn apart), the event system may hand the touch to the neighbour; the board gives it
+    // to the piece under the finger.
+    Load(SMALL_LEVEL);
+    Piece* a = PieceById(0);
+    Piece* b = PieceById(1);
+    const glm::vec3 onA = a->CenterTile()->Position();
+    EXPECT_EQ(board->TouchTarget(b, glm::vec2(onA)), a);
+    EXPECT_EQ(board->TouchTarget(a, glm::vec2(onA) + glm::vec2(0.2f * board->SnapRadius(), 0)), a) << "well inside its hexagon";
+    // On no hexagon at all (the enlarged area's own margin) the event system's choice stands.
+    const glm::vec3 beside = b->CenterTile()->Position() + glm::vec3(0.8f * Width(b->CenterTile()->transform()), 0, 0);
+    EXPECT_EQ(board->TouchTarget(b, glm::vec2(beside)), b);
+    // Placed pieces take their own touches only.
+    PlaceAt(a, {1, 1});
+    EXPECT_EQ(board->TouchTarget(a, glm::vec2(b->CenterTile()->Position())), a);
+}
