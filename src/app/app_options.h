@@ -20,6 +20,7 @@ struct AppOptions {
     bool hold = false;       // headless sandbox: hold a piece over the board
     bool night = false;      // sandbox: the night board
     std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string services;    // the stand-in services' script (JSON)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };
 
