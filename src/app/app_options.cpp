@@ -20,7 +20,7 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_flag("--hint", o.hint, "Headless sandbox: show a hint first");
     cli.add_flag("--hold", o.hold, "Headless sandbox: hold a piece over the board in the picture");
     cli.add_flag("--night", o.night, "Sandbox: show the night board");
-    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>), e.g. Gallery");
+    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>) instead of the game's start-up scene, e.g. Gallery");
     cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
     try {
         cli.parse(argc, argv);

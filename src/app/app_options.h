@@ -19,7 +19,7 @@ struct AppOptions {
     bool hint = false;       // headless sandbox: show a hint first
     bool hold = false;       // headless sandbox: hold a piece over the board
     bool night = false;      // sandbox: the night board
-    std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string scene = "Startup";  // the scene template to open, "Scenes/<name>" (e.g. Gallery)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };
 

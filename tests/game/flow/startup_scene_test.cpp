@@ -76,8 +76,7 @@ TEST(StartupScene, TablesPrepareFromTheConfiguredListAndNameTheGroups) {
     ASSERT_EQ(tables->m_tables.size(), 1u);
     EXPECT_EQ(tables->m_tables[0].Path(), "Tables/TextTable");
     ASSERT_TRUE(tables->m_tables[0]) << "loaded while the scene was built";
-    EXPECT_EQ(tables->GetInstance<TextTable>(), nullptr) << "nothing is prepared before Initialize";
-    tables->Initialize(nullptr);
+    // The scene's controller prepares the tables when it starts, before the other managers.
     TextTable* text = tables->GetInstance<TextTable>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(TextTable::Instance(), text);

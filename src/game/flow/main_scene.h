@@ -1,0 +1,46 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "framework/core/scene.h"
+#include "runtime/render/color.h"
+#include "runtime/template/type_registry.h"
+
+namespace rt {
+class GameObject;
+class VerticalGradient;
+}  // namespace rt
+
+namespace Combyx {
+
+class SubsceneManager;
+
+// The main scene's controller: wires the global reactions (options, theme, day and night, the
+// ad-free purchase), owns the background and starts the first sub-scene.
+class MainScene : public Kestu::Scene {
+public:
+    RT_COMPONENT(MainScene);
+
+    static MainScene* Instance() { return s_instance; }
+
+    // Scene content.
+    SubsceneManager* m_subsceneManager = nullptr;
+    rt::VerticalGradient* m_gradientObject = nullptr;
+    rt::GameObject* m_devIndicator = nullptr;
+
+    SubsceneManager* Subscenes() const { return m_subsceneManager; }
+    void ApplyBackground(const rt::Color& color, bool isDaylight);
+    void ApplyOptions();
+    void ApplyLight();
+    void ApplyTheme();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static inline MainScene* s_instance = nullptr;
+};
+
+}  // namespace Combyx
