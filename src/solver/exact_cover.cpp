@@ -120,6 +120,10 @@ bool ExactCover::Search(Result& result, uint64_t limit, const Visitor& visit) {
     Cover(best);
     bool go = true;
     for (int r = m_down[best]; r != best && go; r = m_down[r]) {
+        if (Interrupted(result)) {
+            go = false;
+            break;
+        }
         ++result.nodes;
         m_choice.push_back(r);
         for (int j = m_right[r]; j != r; j = m_right[j]) {
@@ -141,8 +145,36 @@ bool ExactCover::Report(Result& result, uint64_t limit, const Visitor& visit,
                         const std::vector<int>& options) {
     ++result.solutions;
     if (result.solutions == 1) result.first = options;
-    if (visit && !visit(options)) return false;
-    return result.solutions < limit;
+    if (visit && !visit(options)) {
+        result.stopped = Stop::Visitor;
+        return false;
+    }
+    if (result.solutions < limit) return true;
+    result.stopped = Stop::Solutions;
+    return false;
+}
+
+bool ExactCover::CheckLimits(Result& result) {
+    if (result.nodes >= m_limits.nodes) {
+        result.stopped = Stop::Nodes;
+        return true;
+    }
+    if (m_limits.stop && m_limits.stop->load(std::memory_order_relaxed)) {
+        result.stopped = Stop::Flag;
+        return true;
+    }
+    // The flag is read now and then only; the budget alone needs no check before it is spent.
+    constexpr uint64_t FLAG_EVERY = 4096;
+    m_nextCheck = m_limits.stop ? std::min(m_limits.nodes, result.nodes + FLAG_EVERY) : m_limits.nodes;
+    return false;
+}
+
+bool ExactCover::SetFirstItems(std::vector<int> items) {
+    for (int item : items)
+        if (item < 0 || item >= m_items || m_capacity[item] != 1) return false;
+    m_firstItems = std::move(items);
+    m_bitsBuilt = false;
+    return true;
 }
 
 bool ExactCover::SetRegionRule(const std::vector<std::vector<int>>& neighbours, int minimum, int multiple) {
@@ -169,9 +201,39 @@ bool ExactCover::SetRegionRule(const std::vector<std::vector<int>>& neighbours, 
 }
 
 bool ExactCover::RunBits(Result& result, uint64_t limit, const Visitor& visit) {
+    if (!m_first.empty()) return SearchFirst(0, Mask{}, result, limit, visit);
+    return SearchRest(Mask{}, result, limit, visit);
+}
+
+// Branches on the named items in turn; the options of each are tried whole, with every item's bit.
+bool ExactCover::SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
+    if (index == m_first.size()) return SearchRest(covered, result, limit, visit);
+    const FirstItem& f = m_first[index];
+    if ((f.bit.lo & covered.lo) | (f.bit.hi & covered.hi)) return SearchFirst(index + 1, covered, result, limit, visit);
+    for (const FirstOption& o : f.options) {
+        if ((o.mask.lo & covered.lo) | (o.mask.hi & covered.hi)) continue;
+        bool free = true;
+        for (int c : o.counted) free = free && m_uses[c] > 0;
+        if (!free) continue;
+        const Mask next{covered.lo | o.mask.lo, covered.hi | o.mask.hi};
+        if (!m_regionNeighbours.empty() && !RegionsOk(next, o.halo)) continue;
+        if (Interrupted(result)) return false;
+        for (int c : o.counted) --m_uses[c];
+        ++result.nodes;
+        m_path.push_back(o.option);
+        const bool go = SearchFirst(index + 1, next, result, limit, visit);
+        m_path.pop_back();
+        for (int c : o.counted) ++m_uses[c];
+        if (!go) return false;
+    }
+    // A secondary item may also stay unused: its bit closes its other options.
+    if (f.secondary) return SearchFirst(index + 1, Mask{covered.lo | f.bit.lo, covered.hi | f.bit.hi}, result, limit, visit);
+    return true;
+}
+
+bool ExactCover::SearchRest(Mask start, Result& result, uint64_t limit, const Visitor& visit) {
     const bool counted = m_anyCounted || std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.counted >= 0; });
     const bool regions = !m_regionNeighbours.empty();
-    const Mask start{};
     // One instance per shape of problem, so the hot loop carries no test it does not need.
     if (m_narrow && !counted && !regions) return SearchBits<true, false, false>(start, result, limit, visit);
     if (m_narrow && !counted && regions) return SearchBits<true, false, true>(start, result, limit, visit);
@@ -320,6 +382,30 @@ void ExactCover::BuildBits() {
             m_runHalo.push_back(halo);
         }
     }
+
+    m_first.clear();
+    for (int item : m_firstItems) {
+        FirstItem f;
+        f.bit = bitMask(item);
+        f.secondary = item >= m_primary;
+        for (size_t o = 0; o < options; ++o) {
+            const auto& its = m_optionItems[o];
+            if (std::find(its.begin(), its.end(), item) == its.end()) continue;
+            if (std::none_of(its.begin(), its.end(), [&](int i) { return i < m_primary; })) continue;
+            FirstOption fo;
+            fo.mask = masks[o];
+            fo.counted = counted[o];
+            fo.option = static_cast<int>(o);
+            if (!m_regionNeighbours.empty())
+                for (int i : its) {
+                    if (i >= m_primary) continue;
+                    fo.halo.lo |= m_regionNeighbours[i].lo;
+                    fo.halo.hi |= m_regionNeighbours[i].hi;
+                }
+            f.options.push_back(std::move(fo));
+        }
+        m_first.push_back(std::move(f));
+    }
     m_bitsBuilt = true;
 }
 
@@ -401,6 +487,7 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
     if constexpr (Narrow && !Counted) {
         if (m_windowed) {
             const Window w = m_itemWindow[item];
+            if (w.base < 0) return true;  // no option covers the item: a dead end
             const uint64_t used = w.base == 0   ? covered.lo
                                   : w.base < 64 ? (covered.lo >> w.base) | (covered.hi << (64 - w.base))
                                                 : covered.hi >> (w.base - 64);
@@ -416,6 +503,7 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                                         : !RegionsOk(next, m_runHalo[k]))
                             continue;
                     }
+                    if (Interrupted(result)) return false;
                     ++result.nodes;
                     m_path.push_back(m_runOptions[k]);
                     const bool go = SearchBits<Narrow, Counted, Regions>(next, result, limit, visit);
@@ -446,6 +534,7 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                 if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo) : !RegionsOk(next, m_runHalo[k]))
                     continue;
             }
+            if (Interrupted(result)) return false;
             const int* c0 = nullptr;
             const int* c1 = nullptr;
             if constexpr (Counted) {
@@ -472,9 +561,19 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
 }
 
 ExactCover::Result ExactCover::Solve(uint64_t limit, const Visitor& visit) {
+    Limits limits;
+    limits.solutions = limit;
+    return Solve(limits, visit);
+}
+
+ExactCover::Result ExactCover::Solve(const Limits& limits, const Visitor& visit) {
     Result result;
+    const uint64_t limit = limits.solutions;
+    m_limits = limits;
+    m_nextCheck = 0;
     if (limit == 0) {
         result.complete = false;
+        result.stopped = Stop::Solutions;
         return result;
     }
     if (UsesBits()) {

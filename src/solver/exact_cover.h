@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -17,11 +18,20 @@ namespace solver {
 // interchangeable things one item with a capacity rather than one item each.
 class ExactCover {
 public:
+    // Why a search ended before it had seen every cover.
+    enum class Stop { None, Solutions, Visitor, Nodes, Flag };
     struct Result {
         uint64_t solutions = 0;
         uint64_t nodes = 0;          // options tried
-        bool complete = true;        // false when the limit or the callback stopped the search
+        bool complete = true;        // false when a limit, the callback or the stop flag ended it
+        Stop stopped = Stop::None;
         std::vector<int> first;      // options of the first solution found, in choice order
+    };
+    struct Limits {
+        uint64_t solutions = std::numeric_limits<uint64_t>::max();
+        uint64_t nodes = std::numeric_limits<uint64_t>::max();  // options tried at most
+        // Read every few thousand options, so another thread can end a long search.
+        const std::atomic<bool>* stop = nullptr;
     };
     // Called with each solution's options; answer false to stop.
     using Visitor = std::function<bool(std::span<const int> options)>;
@@ -40,10 +50,20 @@ public:
 
     int PrimaryItems() const { return m_primary; }
     int Options() const { return static_cast<int>(m_optionStart.size()); }
+    // An option's items as added.
+    std::span<const int> OptionItems(int option) const { return m_optionItems[static_cast<size_t>(option)]; }
 
     // Searches until `limit` solutions are found. The structure is restored afterwards, so it
     // can be solved again.
     Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max(), const Visitor& visit = {});
+    Result Solve(const Limits& limits, const Visitor& visit = {});
+    // Items to branch on first, in order, before the fill of the lowest uncovered item: the
+    // problem knows which choice cuts the search most (on tilings: the piece that breaks the
+    // board's symmetry, or the one with fewest places). An item already covered is passed over;
+    // a secondary item also gets the branch where it stays unused. Only the bit engine uses it;
+    // the count is the same either way. Answers false (and sets nothing) when an item is out of
+    // range or of a capacity above 1.
+    bool SetFirstItems(std::vector<int> items);
     // A promise the problem makes to speed the search up: with the primary items linked as
     // `neighbours` says (item i next to neighbours[i]; pairs may be listed one way only), every
     // connected region of uncovered primary items must hold at least `minimum` items and, when
@@ -60,12 +80,19 @@ private:
     void Uncover(int item);
     bool Search(Result& result, uint64_t limit, const Visitor& visit);
     bool Report(Result& result, uint64_t limit, const Visitor& visit, const std::vector<int>& options);
+    // Checked before each option is tried: true when the node budget or the stop flag ends the search.
+    bool Interrupted(Result& result) {
+        return result.nodes >= m_nextCheck && CheckLimits(result);
+    }
+    bool CheckLimits(Result& result);
 
     struct Mask {
         uint64_t lo = 0, hi = 0;
     };
     void BuildBits();
     bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
+    bool SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+    bool SearchRest(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
@@ -100,6 +127,19 @@ private:
     std::vector<uint64_t> m_regionNeighboursLo; // their low words
     std::vector<Mask> m_runHalo;                // per run entry, the items next to it
     bool m_regionsLo = false;                   // every item with neighbours is in the low word
+    struct FirstOption {
+        Mask mask;                   // every bit of the option
+        Mask halo;                   // the primary items next to it, for the region rule
+        std::vector<int> counted;    // its items of capacity > 1
+        int option = 0;
+    };
+    struct FirstItem {
+        Mask bit;
+        bool secondary = false;
+        std::vector<FirstOption> options;
+    };
+    std::vector<int> m_firstItems;
+    std::vector<FirstItem> m_first;             // built with the bits
     std::vector<int> m_uses;                    // uses left per item of capacity > 1
     std::vector<int> m_path;                    // options chosen, by depth
     std::vector<std::vector<int>> m_optionItems;
@@ -107,6 +147,9 @@ private:
     std::vector<std::vector<int>> m_neighbours;  // both ways, per primary item
     int m_regionMinimum = 1;
     int m_regionMultiple = 1;
+
+    Limits m_limits;
+    uint64_t m_nextCheck = 0;  // node count at which the budget and the stop flag are next read
 
     int m_primary = 0;
     int m_items = 0;

@@ -1,6 +1,7 @@
 #include "solver/pentomino_problem.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <set>
 #include <utility>
@@ -100,6 +101,7 @@ ExactCover PentominoProblem::Build(int width, int height, PentominoOptions optio
             }
         }
     }
+    if (options.xFirst) problem.SetFirstItems({cells + static_cast<int>(X_PIECE)});
     if (options.regionRule || options.regionMultiple) {
         std::vector<std::vector<int>> neighbours(cells);
         for (int y = 0; y < height; ++y) {
@@ -111,6 +113,50 @@ ExactCover PentominoProblem::Build(int width, int height, PentominoOptions optio
         problem.SetRegionRule(neighbours, 5, options.regionMultiple ? 5 : 1);
     }
     return problem;
+}
+
+PentominoProblem::Tilings PentominoProblem::SolveAll(int width, int height, const TilingVisitor& visit) {
+    const bool mirrors = width % 2 == 0 && height % 2 == 0;
+    PentominoOptions options;
+    options.oneQuarter = mirrors;
+    options.xFirst = true;
+    options.regionRule = true;
+    ExactCover problem = Build(width, height, options);
+    // The same numbering of cells as Build.
+    const int cells = width * height;
+    std::vector<int> cellX(cells), cellY(cells);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int item = height <= width ? x * height + y : y * width + x;
+            cellX[item] = x;
+            cellY[item] = y;
+        }
+    ExactCover::Visitor paint;
+    std::vector<int> picture(cells), image(cells);
+    if (visit) {
+        paint = [&](std::span<const int> chosen) {
+            for (int o : chosen) {
+                const auto items = problem.OptionItems(o);
+                const int piece = items.back() - cells;
+                for (size_t k = 0; k + 1 < items.size(); ++k)
+                    picture[cellY[items[k]] * width + cellX[items[k]]] = piece;
+            }
+            if (!visit(picture)) return false;
+            if (!mirrors) return true;
+            for (int flip = 1; flip < 4; ++flip) {
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x) {
+                        const int mx = flip & 1 ? width - 1 - x : x;
+                        const int my = flip & 2 ? height - 1 - y : y;
+                        image[my * width + mx] = picture[y * width + x];
+                    }
+                if (!visit(image)) return false;
+            }
+            return true;
+        };
+    }
+    const auto r = problem.Solve(std::numeric_limits<uint64_t>::max(), paint);
+    return Tilings{mirrors ? 4 * r.solutions : r.solutions, r.nodes};
 }
 
 }  // namespace solver

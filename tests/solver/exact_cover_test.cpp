@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <set>
 #include <vector>
 
@@ -221,4 +222,92 @@ TEST(ExactCover, BitsNeedsItemsThatFit) {
     EXPECT_EQ(covered, std::vector<int>(100, 1));
     // Fifty independent pairs, each one domino or two singles: 2^50 covers, counted to a limit.
     EXPECT_EQ(wide.Solve(1000).solutions, 1000u);
+}
+
+TEST_P(ExactCoverTest, NodeBudgetAndStopFlagEndTheSearch) {
+    // A row of 24 cells tiled by singles and dominoes: 75,025 covers, far more nodes than the budget.
+    const int n = 24;
+    ExactCover x(n);
+    Use(x);
+    for (int i = 0; i < n; ++i) x.AddOption(std::vector{i});
+    for (int i = 0; i + 1 < n; ++i) x.AddOption(std::vector{i, i + 1});
+
+    ExactCover::Limits budget;
+    budget.nodes = 50;
+    const auto spent = x.Solve(budget);
+    EXPECT_EQ(spent.nodes, 50u);
+    EXPECT_FALSE(spent.complete);
+    EXPECT_EQ(spent.stopped, ExactCover::Stop::Nodes);
+    EXPECT_GT(spent.solutions, 0u);
+
+    std::atomic<bool> stop{true};
+    ExactCover::Limits flagged;
+    flagged.stop = &stop;
+    const auto none = x.Solve(flagged);
+    EXPECT_EQ(none.nodes, 0u);
+    EXPECT_EQ(none.stopped, ExactCover::Stop::Flag);
+
+    // Set while the search runs (as another thread would): it ends within a few thousand nodes.
+    stop = false;
+    const auto late = x.Solve(flagged, [&](std::span<const int>) {
+        stop = true;
+        return true;
+    });
+    EXPECT_EQ(late.stopped, ExactCover::Stop::Flag);
+    EXPECT_LT(late.solutions, 75025u);
+
+    const auto all = x.Solve();
+    EXPECT_EQ(all.solutions, 75025u);
+    EXPECT_TRUE(all.complete);
+    EXPECT_EQ(all.stopped, ExactCover::Stop::None);
+    EXPECT_EQ(x.Solve(7).stopped, ExactCover::Stop::Solutions);
+}
+
+TEST_P(ExactCoverTest, FirstItemsKeepTheCountAndCutTheSearch) {
+    // X first on 3 × 20, X in one quarter (the links engine ignores the order).
+    ExactCover plain = solver::PentominoProblem::Build(20, 3, {.oneQuarter = true});
+    const auto p = Use(plain).Solve();
+    ExactCover first = solver::PentominoProblem::Build(20, 3, {.oneQuarter = true, .xFirst = true});
+    const auto f = Use(first).Solve();
+    EXPECT_EQ(f.solutions, p.solutions);
+    EXPECT_EQ(f.first.size(), 12u);
+    if (GetParam() == ExactCover::Engine::Bits) {
+        EXPECT_LT(f.nodes, p.nodes);
+    }
+
+    // A secondary item named first also keeps the covers where it stays unused: {0,1} or {0,2}
+    // with {1} alone, and the budget counts its options too.
+    ExactCover y(2, {1, 1});
+    Use(y).AddOption(std::vector{0, 1});
+    y.AddOption(std::vector{0, 2});
+    y.AddOption(std::vector{1});
+    y.AddOption(std::vector{1, 3});
+    y.AddOption(std::vector{3});  // no primary item: never part of a cover
+    ASSERT_TRUE(y.SetFirstItems({3, 2}));
+    EXPECT_EQ(y.Solve().solutions, 3u);
+    ExactCover::Limits one;
+    one.nodes = 1;
+    EXPECT_EQ(y.Solve(one).nodes, 1u);
+
+    EXPECT_FALSE(y.SetFirstItems({4}));
+    ExactCover counted(1, {2});
+    EXPECT_FALSE(counted.SetFirstItems({1}));
+    EXPECT_TRUE(counted.SetFirstItems({0}));
+}
+
+TEST(PentominoProblem, AllTilingsOfSixByTenFromOneQuarterAndTheirMirrors) {
+    std::set<std::vector<int>> seen;
+    const auto t = solver::PentominoProblem::SolveAll(10, 6, [&](std::span<const int> cells) {
+        seen.emplace(cells.begin(), cells.end());
+        return true;
+    });
+    EXPECT_EQ(t.solutions, 9356u);
+    EXPECT_EQ(seen.size(), 9356u);  // every image a new tiling
+    for (const auto& tiling : seen) {
+        std::vector<int> count(12, 0);
+        for (int piece : tiling) ++count[static_cast<size_t>(piece)];
+        ASSERT_EQ(count, std::vector<int>(12, 5));
+    }
+    // Odd sides: the whole search, X first.
+    EXPECT_EQ(solver::PentominoProblem::SolveAll(20, 3).solutions, 8u);
 }

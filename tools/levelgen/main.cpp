@@ -12,9 +12,9 @@
 
 #include "game/board/level_checker.h"
 #include "game/board/level_data.h"
+#include "game/board/level_generator.h"
 #include "game/board/level_solver.h"
 #include "level_drawing.h"
-#include "level_generator.h"
 #include "runtime/core/debug_log.h"
 
 namespace fs = std::filesystem;
@@ -59,7 +59,7 @@ int Generate(int from, int to, uint64_t seed, const fs::path& out, bool quiet) {
     fs::create_directories(out, ec);
     int failures = 0;
     for (int level = from; level <= to; ++level) {
-        const auto made = levelgen::LevelGenerator::Generate(level, seed);
+        const auto made = Combyx::LevelGenerator::Generate(level, seed);
         if (!made) {
             std::cerr << "level " << level << ": no level met the plan\n";
             ++failures;
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
     gen->add_flag("--quiet", quiet, "no line per level");
 
     std::string target;
-    int stones = levelgen::LevelGenerator::STONE_TEMPLATES;
+    int stones = Combyx::LevelGenerator::STONE_TEMPLATES;
     auto* check = app.add_subcommand("check", "Check a level file or every level of a folder.");
     check->add_option("path", target, "level file or folder")->required();
     check->add_option("--stone-templates", stones, "stone looks the board ships")->capture_default_str();

@@ -110,7 +110,19 @@ std::vector<std::string> LevelChecker::Check(std::string_view text, std::string_
             fault(who + " does not fit its own cells");
         }
     }
-    if (boardCells > 0 && solver.Solve(1).solutions == 0) fault("the solver finds no solution");
+    if (boardCells > 0) {
+        LevelSolver::Limits limits;
+        limits.solutions = 1;
+        limits.nodes = rules.nodeBudget;
+        limits.stop = rules.stop;
+        const auto r = solver.Solve(limits);
+        if (r.stopped == LevelSolver::Stop::Nodes)
+            fault("the solver gave up after " + std::to_string(r.nodes) + " placements without a solution");
+        else if (r.stopped == LevelSolver::Stop::Flag)
+            fault("the check was stopped before the solver found a solution");
+        else if (r.solutions == 0)
+            fault("the solver finds no solution");
+    }
     return faults;
 }
 

@@ -28,7 +28,7 @@ bool LevelSolver::SameShape(const PieceElement& a, const PieceElement& b) {
     return Sorted(HexGrid::Translate(offsets, pa.front().x, pb.front())) == pb;
 }
 
-LevelSolver::LevelSolver(const LevelData& level) {
+LevelSolver::LevelSolver(const LevelData& level, Branching branching) {
     for (const Cell& c : level.Grids)
         if (c.IsNormal()) m_cells.emplace(std::pair(c.col, c.row), static_cast<int>(m_cells.size()));
 
@@ -47,10 +47,25 @@ LevelSolver::LevelSolver(const LevelData& level) {
         if (!joined) m_groups.push_back(Group{{piece.Id()}, {}});
     }
 
-    std::vector<int> capacities;
-    for (const Group& g : m_groups) capacities.push_back(static_cast<int>(g.pieces.size()));
+    // A single piece without which the others are too few cells to cover the board must be used:
+    // it becomes a primary item, so the search never tries leaving it out.
     const int cellItems = static_cast<int>(m_cells.size());
-    m_problem = std::make_unique<solver::ExactCover>(cellItems, capacities);
+    const auto size = [&](const Group& g) { return level.Pieces.Find(g.pieces.front())->Cells().size(); };
+    size_t total = 0;
+    for (const Group& g : m_groups) total += size(g) * g.pieces.size();
+    const auto needed = [&](const Group& g) {
+        return g.pieces.size() == 1 && total - size(g) < static_cast<size_t>(cellItems);
+    };
+    std::stable_partition(m_groups.begin(), m_groups.end(), needed);
+    int neededItems = 0;
+    std::vector<int> capacities;
+    for (const Group& g : m_groups) {
+        if (needed(g))
+            ++neededItems;
+        else
+            capacities.push_back(static_cast<int>(g.pieces.size()));
+    }
+    m_problem = std::make_unique<solver::ExactCover>(cellItems + neededItems, capacities);
 
     std::vector<glm::ivec2> placed;
     std::vector<int> items;
@@ -73,20 +88,52 @@ LevelSolver::LevelSolver(const LevelData& level) {
             m_options.emplace_back(static_cast<int>(gi), placed);
         }
     }
+    if (branching == Branching::FewestPlacesFirst) {
+        // Only a piece that must be used: leaving an optional one out is a second search of the rest.
+        int best = -1;
+        for (int gi = 0; gi < neededItems; ++gi) {
+            const Group& g = m_groups[gi];
+            if (g.options.empty()) continue;
+            if (best < 0 || g.options.size() < m_groups[best].options.size()) best = gi;
+        }
+        // Worth it only when the piece has fewer places than the lowest cell has options, which
+        // the plain fill would branch on.
+        int lowestCellOptions = 0;
+        for (int o = 0; o < m_problem->Options(); ++o)
+            for (int i : m_problem->OptionItems(o)) lowestCellOptions += i == 0;
+        if (best >= 0 && static_cast<int>(m_groups[best].options.size()) < lowestCellOptions &&
+            m_problem->SetFirstItems({cellItems + best}))
+            m_firstPiece = m_groups[best].pieces.front();
+    }
 }
 
 LevelSolver::~LevelSolver() = default;
 
 LevelSolver::Result LevelSolver::Solve(uint64_t limit) {
+    Limits limits;
+    limits.solutions = limit;
+    return Solve(limits);
+}
+
+LevelSolver::Result LevelSolver::Solve(const Limits& limits) {
     Result result;
     if (m_cells.empty()) {
         result.solutions = 1;  // nothing to cover: complete at once
         return result;
     }
-    const auto r = m_problem->Solve(limit);
+    solver::ExactCover::Limits l;
+    l.solutions = limits.solutions;
+    l.nodes = limits.nodes;
+    l.stop = limits.stop;
+    const auto r = m_problem->Solve(l);
     result.solutions = r.solutions;
     result.nodes = r.nodes;
     result.complete = r.complete;
+    using S = solver::ExactCover::Stop;
+    result.stopped = r.stopped == S::Nodes ? Stop::Nodes
+                     : r.stopped == S::Flag ? Stop::Flag
+                     : r.stopped == S::None ? Stop::None
+                                            : Stop::Solutions;
     if (r.solutions == 0) return result;
 
     // Hand the placements of each group to its pieces in level order.

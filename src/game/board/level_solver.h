@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -26,20 +27,34 @@ public:
         int32_t pieceId = 0;
         std::vector<glm::ivec2> cells;  // in the piece's cell order; the first is its centre
     };
+    enum class Stop { None, Solutions, Nodes, Flag };
     struct Result {
         uint64_t solutions = 0;
         uint64_t nodes = 0;
-        bool complete = true;           // false when the limit stopped the count
+        bool complete = true;           // false when a limit or the stop flag ended the count
+        Stop stopped = Stop::None;
         std::vector<Placement> solution;  // the first solution found, in level piece order
     };
+    struct Limits {
+        uint64_t solutions = std::numeric_limits<uint64_t>::max();
+        uint64_t nodes = std::numeric_limits<uint64_t>::max();  // placements tried at most
+        const std::atomic<bool>* stop = nullptr;  // read now and then; another thread may set it
+    };
+    // Where the search starts: the lowest board cell, or, where a level has one, its natural
+    // first choice: the piece that must be used (the others are too few cells without it) with
+    // the fewest places, when that is fewer than the lowest cell's options. The count is the same.
+    enum class Branching { LowestCell, FewestPlacesFirst };
 
     // `level` must be initialized.
-    explicit LevelSolver(const LevelData& level);
+    explicit LevelSolver(const LevelData& level, Branching branching = Branching::FewestPlacesFirst);
     ~LevelSolver();
     LevelSolver(const LevelSolver&) = delete;
     LevelSolver& operator=(const LevelSolver&) = delete;
 
     Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max());
+    Result Solve(const Limits& limits);
+    // The piece the search branches on first, or -1.
+    int32_t FirstPiece() const { return m_firstPiece; }
 
     int BoardCells() const { return static_cast<int>(m_cells.size()); }
     // Places on the empty board where the piece fits.
@@ -60,6 +75,7 @@ private:
     std::vector<Group> m_groups;
     std::vector<std::pair<int, std::vector<glm::ivec2>>> m_options;  // group, cells
     std::vector<int32_t> m_pieceOrder;
+    int32_t m_firstPiece = -1;
     std::unique_ptr<solver::ExactCover> m_problem;
 };
 

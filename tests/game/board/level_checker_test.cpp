@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,6 +62,23 @@ TEST(LevelChecker, ReportsEachKindOfFault) {
         EXPECT_TRUE(Has(faults, c.fault)) << c.cells << " | " << c.pivots << "\n" << Join(faults);
     }
     EXPECT_TRUE(Has(LevelChecker::Check("oops", "t"), "not a level file"));
+}
+
+TEST(LevelChecker, SolverBudgetAndStopFlagBecomeFaults) {
+    // Six single pieces on a column of six: the search needs more than one placement.
+    std::string cells, pivots;
+    for (int r = 0; r < 6; ++r) {
+        cells += (r ? "," : "") + std::string("\"") + std::to_string(r) + ",1,0," + std::to_string(r) + "\"";
+        pivots += (r ? "," : "") + std::string("\"") + std::to_string(r) + "," + std::to_string(2 * r + 1) + ",1\"";
+    }
+    LevelChecker::Rules rules;
+    EXPECT_TRUE(LevelChecker::Check(Level(cells, pivots), "t", rules).empty());
+    rules.nodeBudget = 1;
+    EXPECT_TRUE(Has(LevelChecker::Check(Level(cells, pivots), "t", rules), "gave up after 1 placements"));
+    std::atomic<bool> stop{true};
+    rules.nodeBudget = LevelChecker::Rules{}.nodeBudget;
+    rules.stop = &stop;
+    EXPECT_TRUE(Has(LevelChecker::Check(Level(cells, pivots), "t", rules), "the check was stopped"));
 }
 
 // Every level the game ships must load, fit its tray and be solvable.

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,4 +113,55 @@ TEST(LevelSolver, CountsWithALimitAndFindsNothingWhereNothingFits) {
     // A piece whose cells are not all board cells cannot cover the board.
     const LevelData stuck = Level({"0,1,4,0", "0,3,4,2"});
     EXPECT_EQ(LevelSolver(stuck).Solve().solutions, 0u);
+}
+
+TEST(LevelSolver, BranchingOnTheFewestPlacedPieceKeepsEveryShippedCount) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::path(COMBYX_SOURCE_DIR) / "assets/Brevin/Tarvo/Resources/Levels";
+    int levels = 0, withFirst = 0;
+    uint64_t lowestNodes = 0, firstNodes = 0;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        if (e.path().extension() != ".json") continue;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        auto d = LevelData::Parse(text.str(), e.path().filename().string());
+        ASSERT_TRUE(d) << e.path();
+        d->Initialize();
+        LevelSolver lowest(*d, LevelSolver::Branching::LowestCell);
+        LevelSolver first(*d);
+        EXPECT_EQ(lowest.FirstPiece(), -1);
+        withFirst += first.FirstPiece() >= 0;
+        const auto a = lowest.Solve();
+        const auto b = first.Solve();
+        EXPECT_EQ(a.solutions, b.solutions) << e.path();
+        ExpectCovers(*d, b.solution);
+        lowestNodes += a.nodes;
+        firstNodes += b.nodes;
+        ++levels;
+    }
+    EXPECT_EQ(levels, 272);
+    EXPECT_GT(withFirst, 0);
+    EXPECT_LE(firstNodes, lowestNodes);
+}
+
+TEST(LevelSolver, NodeBudgetAndStopFlag) {
+    // Eight singles of one shape on a column of eight: one solution, many nodes.
+    std::vector<std::string> cells;
+    for (int r = 0; r < 6; ++r) cells.push_back(std::to_string(r) + ",1,0," + std::to_string(r));
+    const LevelData d = Level(cells);
+    LevelSolver s(d);
+    LevelSolver::Limits limits;
+    limits.nodes = 2;
+    const auto r = s.Solve(limits);
+    EXPECT_EQ(r.stopped, LevelSolver::Stop::Nodes);
+    EXPECT_FALSE(r.complete);
+    EXPECT_LE(r.nodes, 2u);
+    std::atomic<bool> stop{true};
+    limits = {};
+    limits.stop = &stop;
+    EXPECT_EQ(s.Solve(limits).stopped, LevelSolver::Stop::Flag);
+    const auto all = s.Solve();
+    EXPECT_EQ(all.stopped, LevelSolver::Stop::None);
+    EXPECT_EQ(all.solutions, 1u);
 }

@@ -1,11 +1,11 @@
-#include "level_generator.h"
+#include "game/board/level_generator.h"
 
 #include <gtest/gtest.h>
 
 #include "game/board/level_checker.h"
 #include "game/board/level_data.h"
 
-using levelgen::LevelGenerator;
+using Combyx::LevelGenerator;
 
 TEST(LevelGenerator, SameSeedSameLevelOtherSeedOtherLevel) {
     for (int level : {1, 57, 200, 9001}) {

@@ -1,4 +1,4 @@
-#include "level_generator.h"
+#include "game/board/level_generator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,13 +8,12 @@
 
 #include "game/board/hex_grid.h"
 #include "game/board/level_data.h"
+#include "game/board/level_random.h"
 #include "game/board/level_solver.h"
-#include "random.h"
 
-namespace levelgen {
+namespace Combyx {
 namespace {
 
-using Combyx::HexGrid;
 using Pos = glm::ivec2;
 
 constexpr int COLS = 9, ROWS = 7;            // editor grid
@@ -39,7 +38,7 @@ std::vector<Pos> Offsets(const std::vector<Pos>& cells) {
 }
 
 // A compact blob of about n cells, optionally mirrored about column 4.
-std::vector<Pos> GrowRegion(Random& rng, int n, bool symmetric) {
+std::vector<Pos> GrowRegion(LevelRandom& rng, int n, bool symmetric) {
     std::vector<char> in(COLS * ROWS, 0);
     std::vector<Pos> region;
     const auto add = [&](Pos p) {
@@ -88,7 +87,7 @@ std::vector<Pos> GrowRegion(Random& rng, int n, bool symmetric) {
 bool Connected(const std::vector<Pos>& cells) { return HexGrid::IsConnected(cells); }
 
 // Cuts `cells` into connected pieces of the given sizes, peeling from the edges inwards.
-std::optional<std::vector<std::vector<Pos>>> Partition(Random& rng, const std::vector<Pos>& cells,
+std::optional<std::vector<std::vector<Pos>>> Partition(LevelRandom& rng, const std::vector<Pos>& cells,
                                                       std::vector<int> sizes) {
     for (int attempt = 0; attempt < 60; ++attempt) {
         std::set<std::pair<int, int>> left;
@@ -182,7 +181,7 @@ std::optional<std::vector<std::vector<Pos>>> Partition(Random& rng, const std::v
 }
 
 // A connected shape of n cells grown inside `board`, in editor order.
-std::optional<std::vector<Pos>> GrowInside(Random& rng, const std::vector<Pos>& board, int n) {
+std::optional<std::vector<Pos>> GrowInside(LevelRandom& rng, const std::vector<Pos>& board, int n) {
     if (board.empty()) return std::nullopt;
     std::set<std::pair<int, int>> allowed;
     for (Pos p : board) allowed.emplace(p.x, p.y);
@@ -262,7 +261,7 @@ std::optional<std::vector<Pos>> LayOutTray(const std::vector<std::vector<Pos>>& 
 }  // namespace
 
 LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
-    Random rng(seed * 0x100000001B3ull + static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 17);
+    LevelRandom rng(seed * 0x100000001B3ull + static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 17);
     Plan plan;
     if (level == 9000) {
         plan.pieces = 2;
@@ -306,7 +305,7 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
 
 std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_t seed) {
     const Plan plan = PlanFor(level, seed);
-    Random rng(seed ^ (static_cast<uint64_t>(level) * 0xD1B54A32D192ED03ull));
+    LevelRandom rng(seed ^ (static_cast<uint64_t>(level) * 0xD1B54A32D192ED03ull));
 
     std::vector<Level> candidates;
     std::optional<Level> fallback;  // fewest solutions seen, if nothing meets the plan
@@ -362,13 +361,13 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
             for (int tries = 0; tries < 30 && !extrasOk; ++tries) {
                 auto shape = GrowInside(rng, board, rng.Int(plan.minSize, plan.maxSize));
                 if (!shape) continue;
-                Combyx::PieceElement a(0, true), b(1, false);
-                for (Pos p : *shape) a.Cells().emplace_back(0, Combyx::TileType::Extra, p.x, p.y);
+                PieceElement a(0, true), b(1, false);
+                for (Pos p : *shape) a.Cells().emplace_back(0, TileType::Extra, p.x, p.y);
                 bool twin = false;
                 for (auto& part : *parts) {
                     b.Cells().clear();
-                    for (Pos p : part) b.Cells().emplace_back(1, Combyx::TileType::Normal, p.x, p.y);
-                    twin = twin || Combyx::LevelSolver::SameShape(a, b);
+                    for (Pos p : part) b.Cells().emplace_back(1, TileType::Normal, p.x, p.y);
+                    twin = twin || LevelSolver::SameShape(a, b);
                 }
                 if (twin && !rng.Chance(0.15)) continue;  // now and then a decoy twin of a real piece
                 std::vector<Pos> targets;
@@ -405,30 +404,30 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
         struct Entry {
             Pos p;
             int id;
-            Combyx::TileType type;
+            TileType type;
         };
         std::vector<Entry> entries;
         for (size_t k = 0; k < shapes.size(); ++k)
             for (Pos p : shapes[k])
-                entries.push_back({p, ids[k], k < parts->size() ? Combyx::TileType::Normal : Combyx::TileType::Extra});
-        for (Pos p : stoneCells) entries.push_back({p, rng.Int(0, STONE_TEMPLATES - 1), Combyx::TileType::Stone});
+                entries.push_back({p, ids[k], k < parts->size() ? TileType::Normal : TileType::Extra});
+        for (Pos p : stoneCells) entries.push_back({p, rng.Int(0, STONE_TEMPLATES - 1), TileType::Stone});
         std::sort(entries.begin(), entries.end(),
                   [](const Entry& a, const Entry& b) { return a.p.x != b.p.x ? a.p.x < b.p.x : a.p.y < b.p.y; });
 
-        Combyx::LevelData data;
+        LevelData data;
         data.cellData.emplace();
         data.pivotData.emplace();
-        for (const Entry& e : entries) data.cellData->push_back(Combyx::Cell(e.id, e.type, e.p.x, e.p.y).Format());
+        for (const Entry& e : entries) data.cellData->push_back(Cell(e.id, e.type, e.p.x, e.p.y).Format());
         data.Initialize();
         // One tray entry per piece, in the level's piece order.
-        for (const Combyx::PieceElement& piece : data.Pieces) {
+        for (const PieceElement& piece : data.Pieces) {
             size_t k = 0;
             while (ids[k] != piece.Id()) ++k;
             data.pivotData->push_back(std::to_string(piece.Id()) + "," + std::to_string((*pivots)[k].x) + "," +
                                       std::to_string((*pivots)[k].y));
         }
 
-        Combyx::LevelSolver solver(data);
+        LevelSolver solver(data, LevelSolver::Branching::LowestCell);  // its nodes pick among candidates
         const auto result = solver.Solve(static_cast<uint64_t>(plan.maxSolutions) + 1);
         Level out;
         out.text = data.ToJson();
@@ -458,4 +457,4 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
     return candidates[std::min(pick, candidates.size() - 1)];
 }
 
-}  // namespace levelgen
+}  // namespace Combyx

@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-namespace levelgen {
+namespace Combyx {
 
 // Small deterministic generator (splitmix64): the same seed gives the same levels with any
 // compiler and standard library, which the standard distributions do not promise.
-class Random {
+class LevelRandom {
 public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
+    explicit LevelRandom(uint64_t seed) : m_state(seed) {}
 
     uint64_t Next() {
         uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
@@ -34,4 +34,4 @@ private:
     uint64_t m_state;
 };
 
-}  // namespace levelgen
+}  // namespace Combyx

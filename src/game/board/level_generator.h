@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-namespace levelgen {
+namespace Combyx {
 
 // Makes levels as the editor would save them: a board inside the editor's 9 × 7 grid cut into
 // connected pieces, stones, decoy extras and a tray layout. Each level depends only on the seed
@@ -34,4 +34,4 @@ public:
     static std::optional<Level> Generate(int level, uint64_t seed);
 };
 
-}  // namespace levelgen
+}  // namespace Combyx

@@ -1,0 +1,222 @@
+#include "game/editor/edit_board.h"
+
+#include <algorithm>
+
+#include "framework/core/log.h"
+#include "framework/fx/object_pool_manager.h"
+#include "game/board/level_data.h"
+#include "game/board/piece_element.h"
+#include "game/editor/edit_piece.h"
+#include "game/editor/edit_tile.h"
+#include "runtime/core/game_object.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/rect_transform.h"
+
+namespace Combyx {
+
+using Kestu::Log;
+using Kestu::ObjectPoolManager;
+
+EditBoard* EditBoard::Instantiate(rt::Transform* parent) {
+    rt::GameObject* root = rt::Templates::Instantiate(TEMPLATE, parent);
+    EditBoard* board = root ? root->GetComponent<EditBoard>() : nullptr;
+    if (auto* rect = root ? dynamic_cast<rt::RectTransform*>(&root->transform()) : nullptr) rect->UpdateLayoutTree();
+    if (!board) Log::Error(std::string("The edit board template ") + TEMPLATE + " has no edit board.");
+    return board;
+}
+
+LevelData::Limits EditBoard::LoadLimits() const {
+    LevelData::Limits limits = Board::LoadLimits();
+    if (!m_stoneSprites.empty()) limits.stoneTemplates = static_cast<int32_t>(m_stoneSprites.size());
+    return limits;
+}
+
+EditTile* EditBoard::EditTileAt(glm::ivec2 cell) const {
+    return dynamic_cast<EditTile*>(m_slots.Find(glm::vec2(cell)));
+}
+
+Piece* EditBoard::PieceById(int32_t id) const {
+    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [id](const Piece* p) { return p->Id() == id; });
+    return it == m_pieces.end() ? nullptr : *it;
+}
+
+void EditBoard::Prepare() {
+    Clear();
+    m_stoneType = 0;
+    m_pieceType = 0;
+    m_model.Clear();
+    PrepareEditableTiles();
+    PrepareBottomGrids();
+}
+
+void EditBoard::PrepareEditableTiles() {
+    for (int32_t col = 0; col < MAX_COLUMNS; ++col) {
+        for (int32_t row = 0; row < MAX_ROWS; ++row) {
+            auto* tile = dynamic_cast<EditTile*>(CreateTile(m_backgroundTilesAnchor, m_editTileTemplate, 1.0f));
+            if (!tile) continue;
+            const glm::vec2 p{static_cast<float>(col), static_cast<float>(row)};
+            tile->transform().SetLocalPosition(GetLocalPosition(col, row));
+            tile->SetBoardPosition(p);
+            tile->SetSlotPosition(p);
+            tile->SetTileType(TileType::None, 0);
+            m_editTiles.push_back(tile);
+            m_slots.Add(p, tile);
+        }
+    }
+}
+
+void EditBoard::PrepareBottomGrids() {
+    for (int32_t col = 0; col < PALETTE_COLUMNS; ++col) {
+        for (int32_t row = 0; row < PALETTE_ROWS; ++row) {
+            Tile* tile = CreateTile(m_paletteBackgroundAnchor, m_paletteTileTemplate, SCALED_TILE);
+            if (!tile) continue;
+            const glm::vec2 p{static_cast<float>(col), static_cast<float>(row)};
+            tile->transform().SetLocalPosition(GetLocalPosition(col, row) * SCALED_TILE);
+            tile->SetSlotPosition(p);
+            tile->SetBoardPosition(p);
+            tile->SetTileType(TileType::None, 0);
+            m_paletteSlots.Add(p, tile);
+        }
+    }
+}
+
+void EditBoard::DestroyTiles() {
+    m_editTiles.clear();
+    m_paletteSlots.clear();
+    Board::DestroyTiles();
+}
+
+void EditBoard::OnMoveToBoard(Piece* piece) {
+    // The drop is what a save writes as the piece's tray place.
+    if (piece) m_model.SetPivot(piece->Id(), glm::ivec2(piece->Pivot()));
+}
+
+std::optional<std::vector<int32_t>> EditBoard::GetDeployedTileTypes(int32_t tileType) {
+    return m_model.GetDeployedTileTypes(static_cast<TileType>(tileType));
+}
+
+void EditBoard::LoadImpl(std::optional<LevelData> levelData) {
+    if (!levelData) return;
+    m_levelData = std::move(levelData);
+    m_levelData->Initialize(LoadLimits());
+    m_model.Load(*m_levelData);
+    for (int32_t i = 0; i < EditModel::CELL_COUNT; ++i) RefreshTile(EditModel::PositionOf(i));
+    LoadPieces(*m_levelData);
+}
+
+void EditBoard::LoadPieces(LevelData& levelData) {
+    for (const PieceElement& element : levelData.Pieces) {
+        Piece* piece = Board::CreatePiece(m_pieceBottomAnchor, element);
+        if (!piece) continue;
+        piece->SetIsExtra(false);
+        PlaceInPalette(piece, element.Pivot());
+    }
+}
+
+void EditBoard::LoadModel(const EditModel& model) {
+    while (!m_pieces.empty()) RemovePiece(m_pieces.front()->Id());
+    m_model = model;
+    for (int32_t i = 0; i < EditModel::CELL_COUNT; ++i) RefreshTile(EditModel::PositionOf(i));
+    for (const auto& piece : m_model.Pieces()) ShowPiece(piece.id, m_pieceRegionAnchor);
+}
+
+void EditBoard::OnClickTile(EditTile* tile) {
+    switch (m_editMode) {
+        case Mode::Piece: ToggleTileType(tile, TileType::Normal, m_pieceType); break;
+        case Mode::Stone: ToggleTileType(tile, TileType::Stone, m_stoneType); break;
+        case Mode::Extra: ToggleTileType(tile, TileType::Extra, m_pieceType); break;
+    }
+}
+
+void EditBoard::ToggleTileType(EditTile* tile, TileType tileType, int32_t id) {
+    if (!tile) return;
+    const glm::ivec2 cell(tile->SlotPosition());
+    const std::vector<int32_t> ids = m_model.ToggleTileType(cell, tileType, id);
+    RefreshTile(cell);
+    for (const int32_t i : ids) ShowPiece(i, m_pieceRegionAnchor);
+}
+
+std::vector<EditTile*> EditBoard::GetPieceCells(int32_t id) const {
+    std::vector<EditTile*> tiles;
+    for (const glm::ivec2 cell : m_model.GetPieceCells(id))
+        if (EditTile* t = EditTileAt(cell)) tiles.push_back(t);
+    return tiles;
+}
+
+void EditBoard::UpdatePieces(int32_t id) {
+    m_model.UpdatePieces(id);
+    ShowPiece(id, m_pieceRegionAnchor);
+}
+
+EditPiece* EditBoard::CreatePiece(int32_t id, rt::Transform* parent, const std::vector<EditTile*>& cells) {
+    std::vector<glm::vec2> positions;
+    positions.reserve(cells.size());
+    for (const EditTile* t : cells) positions.push_back(t->BoardPosition());
+    return CreatePieceAt(id, parent, positions);
+}
+
+EditPiece* EditBoard::CreatePieceAt(int32_t id, rt::Transform* parent, const std::vector<glm::vec2>& positions) {
+    if (positions.empty()) return nullptr;
+    rt::GameObject* object = m_pieceTemplate ? ObjectPoolManager::InstantiateWithPool(&m_pieceTemplate->gameObject()) : nullptr;
+    auto* piece = object ? object->GetComponent<EditPiece>() : nullptr;
+    if (!piece) {
+        Log::Error("The edit board's piece template has no edit piece.");
+        ReturnToPool(object);
+        return nullptr;
+    }
+    piece->Initialize(this, id, parent, positions);
+    FillPiece(piece, positions, GetLocalPosition(positions.front()), m_tileNormal);
+    return piece;
+}
+
+void EditBoard::RefreshTile(glm::ivec2 cell) {
+    if (EditTile* t = EditTileAt(cell)) {
+        const EditModel::EditCell& c = m_model.At(cell);
+        t->SetTileType(c.type, c.id);
+    }
+}
+
+void EditBoard::ShowPiece(int32_t id, rt::Transform* parent) {
+    RemovePiece(id);
+    const EditModel::PieceModel* model = m_model.FindPiece(id);
+    if (!model) return;
+    std::vector<glm::vec2> positions;
+    positions.reserve(model->cells.size());
+    for (const glm::ivec2 c : model->cells) positions.emplace_back(c);
+    EditPiece* piece = CreatePieceAt(id, parent, positions);
+    if (!piece) return;
+    piece->m_positionOnBoard = GetMatchPositions(*piece, positions.front());
+    piece->SetIsExtra(false);
+    for (const glm::ivec2 c : model->cells) RefreshTile(c);
+    PlaceInPalette(piece, glm::vec2(model->pivot));
+}
+
+void EditBoard::RemovePiece(int32_t id) {
+    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [id](const Piece* p) { return p->Id() == id; });
+    if (it == m_pieces.end()) return;
+    Piece* piece = *it;
+    m_pieces.erase(it);
+    for (Tile* t : piece->m_tileList) {
+        const auto at = std::find(m_tileList.begin(), m_tileList.end(), t);
+        if (at != m_tileList.end()) m_tileList.erase(at);
+        ReturnToPool(&t->gameObject());
+    }
+    piece->Release();
+    ReturnToPool(&piece->gameObject());
+}
+
+void EditBoard::PlaceInPalette(Piece* piece, glm::vec2 pivot) {
+    piece->SetPivot(pivot);
+    piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
+    piece->transform().SetLocalPosition(GetLocalPosition(pivot) * SCALED_TILE);
+}
+
+}  // namespace Combyx
+
+RT_REGISTER_TYPE(Combyx::EditBoard, "Combyx.EditBoard") {
+    type.Base<Combyx::Board>();
+    type.Field("m_editTileTemplate", &Combyx::EditBoard::m_editTileTemplate);
+    type.Field("m_paletteTileTemplate", &Combyx::EditBoard::m_paletteTileTemplate);
+    type.Field("m_pieceRegionAnchor", &Combyx::EditBoard::m_pieceRegionAnchor);
+    type.Field("m_paletteBackgroundAnchor", &Combyx::EditBoard::m_paletteBackgroundAnchor);
+}

@@ -1,0 +1,238 @@
+#include "game/editor/edit_board.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "framework/core/scene.h"
+#include "framework/fx/object_pool_manager.h"
+#include "game/board/board_feedback.h"
+#include "game/board/level_data.h"
+#include "game/board/piece.h"
+#include "game/board/tile.h"
+#include "game/editor/edit_piece.h"
+#include "game/editor/edit_tile.h"
+#include "runtime/core/game_object.h"
+#include "runtime/core/paths.h"
+#include "runtime/input/input.h"
+#include "runtime/input/screen.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/text.h"
+#include "runtime/ui/ui_image.h"
+#include "runtime/ui/ui_system.h"
+#include "support/harness_ui.h"
+#include "support/log_capture.h"
+
+using Combyx::EditBoard;
+using Combyx::EditModel;
+using Combyx::EditTile;
+using Combyx::Piece;
+using Combyx::TileType;
+
+namespace {
+
+// The edit board from its template on a 1080 × 1920 screen with a pool, the event system and the
+// harness's scripted pointer; sounds are recorded.
+struct EditBoardTest : ::testing::Test {
+    testing_support::Harness h;
+    EditBoard* board = nullptr;
+    std::vector<std::string> sounds;
+
+    static std::string Resources() { return std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources"; }
+
+    EditBoardTest() {
+        rt::Paths::SetResourceRoot(Resources());
+        rt::Templates::SetResourceRoot(Resources());
+        rt::Templates::ClearCache();
+        rt::Input::Reset();
+        rt::Screen::SetSize({1080, 1920});
+        rt::Screen::SetDpi(96);
+        rt::UiSystem::Install(h.Engine(), nullptr);
+        rt::GameObject::Create("Pool")->AddComponent<Kestu::ObjectPoolManager>();
+        rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
+        Kestu::Scene::InitializeSingleton();
+        board = EditBoard::Instantiate();
+        Combyx::BoardFeedback::SetSoundPlayer([this](std::string_view s) { sounds.emplace_back(s); });
+        board->Prepare();
+        h.Step();
+    }
+    ~EditBoardTest() override {
+        Combyx::BoardFeedback::ResetAll();
+        rt::Templates::ClearCache();
+        rt::Templates::SetResourceRoot({});
+        rt::UiSystem::Uninstall();
+        rt::Input::Reset();
+        rt::Screen::Reset();
+    }
+
+    void Load(const std::string& json) {
+        board->Prepare();
+        board->LoadImpl(Combyx::LevelData::Parse(json, "test"));
+        h.Step();
+    }
+    glm::vec3 CellWorld(glm::ivec2 cell) const { return board->EditTileAt(cell)->Position(); }
+    glm::vec3 PaletteWorld(glm::ivec2 cell) const { return board->PaletteSlots().Find(glm::vec2(cell))->Position(); }
+    void ClickCell(glm::ivec2 cell) {
+        h.PressWorld(glm::vec2(CellWorld(cell)));
+        h.ReleaseWorld(glm::vec2(CellWorld(cell)));
+    }
+    // Drags the piece by its centre tile so that the tile ends at `to` (world) and lets it fly.
+    void DragPiece(Piece* piece, const glm::vec3& to, float settle = 2.0f) {
+        const glm::vec3 from = piece->CenterTile()->Position();
+        h.PressWorld(glm::vec2(from));
+        h.MoveTo(h.WorldToScreen(glm::vec2((from + to) / 2.0f)));
+        h.MoveTo(h.WorldToScreen(glm::vec2(to)));
+        h.ReleaseWorld(glm::vec2(to));
+        h.StepSeconds(settle);
+    }
+};
+
+constexpr float NEAR = 1e-3f;
+
+}  // namespace
+
+TEST_F(EditBoardTest, PrepareLaysOutTheGridColumnByColumnAndThePalette) {
+    ASSERT_EQ(board->EditTiles().size(), 63u);
+    EXPECT_EQ(board->EditTiles()[1]->SlotPosition(), glm::vec2(0, 1));
+    EXPECT_EQ(board->EditTiles()[7]->SlotPosition(), glm::vec2(1, 0));
+    EXPECT_EQ(board->EditTiles()[62]->SlotPosition(), glm::vec2(8, 6));
+    EXPECT_EQ(board->Slots().size(), 63u);
+    EXPECT_EQ(board->PaletteSlots().size(), 119u);
+    EXPECT_EQ(board->EditTiles()[10]->m_positionText->GetText(), "1,3");
+    EXPECT_FALSE(board->EditTiles()[10]->IsActive());
+    // Palette cells sit at tray scale on the tray's own grid.
+    const Combyx::Tile* p = board->PaletteSlots().Find({16, 6});
+    EXPECT_FLOAT_EQ(p->transform().LocalScale().x, EditBoard::SCALED_TILE);
+    EXPECT_NEAR(p->transform().LocalPosition().x, EditBoard::GetLocalPosition(16, 6).x * EditBoard::SCALED_TILE, NEAR);
+    // Prepare again starts over and resets the selection.
+    board->SetPieceType(4);
+    board->Prepare();
+    EXPECT_EQ(board->EditTiles().size(), 63u);
+    EXPECT_EQ(board->PaletteSlots().size(), 119u);
+    EXPECT_EQ(board->PieceType(), 0);
+}
+
+TEST_F(EditBoardTest, ClicksPaintCellsAndShowTheRebuiltPieceAtItsCentreInThePalette) {
+    board->SetEditMode(EditBoard::Mode::Piece);
+    board->SetPieceType(1);
+    ClickCell({2, 5});
+    ClickCell({1, 5});
+    EXPECT_EQ(board->EditTileAt({1, 5})->Type(), TileType::Normal);
+    EXPECT_TRUE(board->EditTileAt({1, 5})->IsActive());
+    ASSERT_EQ(board->Pieces().size(), 1u);
+    Piece* piece = board->Pieces().front();
+    EXPECT_EQ(piece->Id(), 1);
+    EXPECT_EQ(piece->Pivot(), glm::vec2(1, 5));
+    EXPECT_EQ(piece->m_tileList.size(), 2u);
+    EXPECT_NEAR(glm::distance(piece->CenterTile()->Position(), PaletteWorld({1, 5})), 0.0f, NEAR);
+    EXPECT_FLOAT_EQ(piece->transform().LocalScale().x, EditBoard::SCALED_TILE);
+    EXPECT_EQ(piece->m_positionOnBoard, (std::vector<glm::vec2>{{1, 5}, {2, 5}}));
+
+    // A stone look and the extra mark show on their cells; a click in another mode empties.
+    board->SetEditMode(EditBoard::Mode::Stone);
+    board->SetStoneType(2);
+    ClickCell({4, 4});
+    EXPECT_EQ(board->EditTileAt({4, 4})->Type(), TileType::Stone);
+    EXPECT_TRUE(board->EditTileAt({4, 4})->m_stoneImage->gameObject().ActiveSelf());
+    EXPECT_FALSE(board->EditTileAt({4, 4})->m_pieceImage->gameObject().ActiveSelf());
+    ClickCell({1, 5});
+    EXPECT_EQ(board->EditTileAt({1, 5})->Type(), TileType::None);
+    ASSERT_NE(board->PieceById(1), nullptr);
+    EXPECT_EQ(board->PieceById(1)->Pivot(), glm::vec2(2, 5));
+    board->SetEditMode(EditBoard::Mode::Extra);
+    board->SetPieceType(3);
+    ClickCell({6, 0});
+    EXPECT_TRUE(board->EditTileAt({6, 0})->m_extraImage->gameObject().ActiveSelf());
+    EXPECT_TRUE(board->EditTileAt({6, 0})->m_pieceImage->gameObject().ActiveSelf());
+    EXPECT_EQ(board->Model().At({6, 0}), (EditModel::EditCell{TileType::Extra, 3}));
+    EXPECT_EQ(*board->GetDeployedTileTypes(static_cast<int32_t>(TileType::Extra)), (std::vector<int32_t>{3}));
+    // Rebuilds return every tile they took: 63 cells, 119 palette cells, pieces 1 and 3.
+    EXPECT_EQ(board->Tiles().size(), 63u + 119u + 2u);
+}
+
+TEST_F(EditBoardTest, APieceDraggedInThePaletteSnapsToPaletteCellsAndBecomesItsPivot) {
+    board->SetPieceType(2);
+    ClickCell({0, 0});
+    ClickCell({0, 1});
+    Piece* piece = board->PieceById(2);
+    ASSERT_NE(piece, nullptr);
+    // No lift: the centre tile stays under the finger while dragged.
+    const glm::vec3 from = piece->CenterTile()->Position();
+    const glm::vec3 to = PaletteWorld({9, 3}) + glm::vec3(0.05f, 0.04f, 0.0f);
+    h.PressWorld(glm::vec2(from));
+    h.MoveTo(h.WorldToScreen(glm::vec2(to)));
+    EXPECT_NEAR(piece->CenterTile()->Position().x, to.x, 0.02f);
+    EXPECT_NEAR(piece->CenterTile()->Position().y, to.y, 0.02f);
+    h.ReleaseWorld(glm::vec2(to));
+    h.StepSeconds(1.0f);
+    EXPECT_EQ(piece->Pivot(), glm::vec2(9, 3));
+    EXPECT_EQ(board->Model().FindPiece(2)->pivot, glm::ivec2(9, 3));
+    EXPECT_NEAR(glm::distance(piece->CenterTile()->Position(), PaletteWorld({9, 3})), 0.0f, NEAR);
+    EXPECT_EQ(piece->m_positionOnBoard, (std::vector<glm::vec2>{{9, 3}, {9, 4}}));
+    EXPECT_EQ(piece->m_status, Piece::Status::OnBottom);
+    EXPECT_TRUE(sounds.empty());
+
+    // Palette cells are never covered: a second piece may land on top of the first.
+    board->SetPieceType(5);
+    ClickCell({3, 3});
+    DragPiece(board->PieceById(5), PaletteWorld({9, 3}));
+    EXPECT_EQ(board->Model().FindPiece(5)->pivot, glm::ivec2(9, 3));
+}
+
+TEST_F(EditBoardTest, APieceLeavingThePaletteFliesBackWithCancel) {
+    board->SetPieceType(2);
+    ClickCell({0, 0});
+    ClickCell({0, 1});
+    Piece* piece = board->PieceById(2);
+    DragPiece(piece, PaletteWorld({10, 3}));
+    ASSERT_EQ(piece->Pivot(), glm::vec2(10, 3));
+    const glm::vec3 rest = piece->CenterTile()->Position();
+    // With its centre on the top row, the pair's upper tile would leave the 17 × 7 grid.
+    const glm::vec3 off = PaletteWorld({4, 6});
+    DragPiece(piece, off, 0.0f);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"cancel"}));
+    EXPECT_EQ(piece->m_status, Piece::Status::OnTween);
+    // Speed 15: the way back takes distance / 15 seconds.
+    const float back = glm::distance(off, rest) / 15.0f;
+    h.StepSeconds(back * 0.5f);
+    EXPECT_GT(glm::distance(piece->CenterTile()->Position(), rest), 0.05f);
+    h.StepSeconds(back * 0.5f + 0.05f);
+    EXPECT_NEAR(glm::distance(piece->CenterTile()->Position(), rest), 0.0f, NEAR);
+    EXPECT_EQ(piece->m_status, Piece::Status::OnBottom);
+    EXPECT_EQ(piece->Pivot(), glm::vec2(10, 3));
+    EXPECT_EQ(board->Model().FindPiece(2)->pivot, glm::ivec2(10, 3));
+}
+
+TEST_F(EditBoardTest, LoadShowsOnlyCellsInsideTheGridButMakesEveryPiece) {
+    testing_support::LogCapture quiet;
+    Load(R"({"cellData": ["0,1,0,0", "0,1,9,0", "1,1,3,7", "1,1,3,6", "2,2,2,2", "4,3,8,6", "14,1,5,5"],
+             "pivotData": ["0,4,2", "1,10,1", "4,15,5", "14,1,1"]})");
+    EXPECT_EQ(board->EditTileAt({0, 0})->Type(), TileType::Normal);
+    EXPECT_EQ(board->EditTileAt({3, 6})->Id(), 1);
+    EXPECT_EQ(board->EditTileAt({2, 2})->Type(), TileType::Stone);
+    EXPECT_EQ(board->EditTileAt({8, 6})->Type(), TileType::Extra);
+    EXPECT_EQ(board->EditTileAt({5, 5})->Type(), TileType::None);  // id 14 has no colour
+    ASSERT_EQ(board->Pieces().size(), 3u);
+    Piece* p0 = board->PieceById(0);
+    EXPECT_EQ(p0->m_tileList.size(), 2u);  // the cell at (9,0) still shapes the piece
+    EXPECT_EQ(p0->Pivot(), glm::vec2(4, 2));
+    EXPECT_FALSE(board->PieceById(4)->IsExtra());
+    EXPECT_NEAR(glm::distance(p0->CenterTile()->Position(), PaletteWorld({4, 2})), 0.0f, NEAR);
+    // Loaded pieces keep the file's centre: (3,7) for piece 1, outside the grid and the palette.
+    EXPECT_EQ(board->PieceById(1)->m_center, glm::vec2(3, 7));
+    // Reset does nothing in the editor.
+    board->Reset();
+    EXPECT_EQ(board->Pieces().size(), 3u);
+    EXPECT_EQ(p0->Pivot(), glm::vec2(4, 2));
+}
+
+TEST_F(EditBoardTest, AMissingLevelLeavesAnEmptyGridToPaintOn) {
+    testing_support::LogCapture quiet;
+    board->LoadImpl(std::nullopt);
+    EXPECT_EQ(board->EditTiles().size(), 63u);
+    EXPECT_TRUE(board->Pieces().empty());
+    ClickCell({4, 3});
+    EXPECT_EQ(board->Pieces().size(), 1u);
+}
