@@ -6,6 +6,7 @@
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
+#include "app/desktop_services.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
@@ -46,6 +47,7 @@ int RunHeadless(const AppOptions& options) {
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
+    DesktopServices services(engine, options, false);
     // Frames are drawn only when a picture is asked for, at the reference resolution.
     std::unique_ptr<rt::SoftwareRenderer> renderer;
     if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
@@ -85,6 +87,7 @@ int RunWindowed(const AppOptions& options) {
     rt::Engine engine;
     rt::Templates::Install(engine);
     DesktopDevices devices(engine);
+    DesktopServices services(engine, options, true);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     OpenScene(engine, options);
