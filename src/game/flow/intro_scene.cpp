@@ -18,6 +18,11 @@
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_image.h"
+#include "framework/services/ad_manager.h"
+#include "framework/services/analytics_managecr.h"
+#include "framework/services/iap_manager.h"
+#include "framework/services/notification_manager.h"
+#include "framework/services/platform_service.h"
 
 namespace Combyx {
 namespace {
@@ -58,6 +63,16 @@ void IntroScene::InitManagers() {
     if (auto* m = Kestu::Sys::SystemConfigure::Instance()) m->Initialize(nullptr);
     if (auto* m = ContentsConfigure::Instance()) m->Initialize(nullptr);
     if (auto* m = Kestu::Sound::SoundManager::Instance()) m->Initialize(nullptr);
+    if (auto* m = Kestu::PlatformService::Instance()) m->Initialize(nullptr);
+    if (auto* m = Kestu::ADManager::Instance()) {
+        auto* config = Kestu::Sys::SystemConfigure::Instance();
+        m->Initialize(config && config->m_isDebugMode, nullptr);
+    }
+    if (auto* m = Kestu::AnalyticsManagecr::Instance()) m->Initialize(nullptr);
+    if (auto* m = Kestu::NotificationManager::Instance()) m->Initialize(nullptr);
+    if (auto* m = Kestu::IAPManager::Instance()) m->Initialize([](bool) {});
+    Kestu::Log::Trace("Initialize game service client.");
+    Kestu::PlatformService::ConfigureClient();
 }
 
 void IntroScene::ShowProgress(float value) {

@@ -1,10 +1,10 @@
 #include "game/flow/intro_subscene.h"
 
 #include "game/flow/event_defines.h"
-#include "game/flow/flow_reports.h"
 #include "game/flow/subscene_manager.h"
 #include "game/progress/player_manager.h"
 #include "runtime/core/messenger.h"
+#include "framework/services/ad_manager.h"
 
 namespace Combyx {
 
@@ -31,7 +31,7 @@ void IntroSubscene::OnInactive() {
 void IntroSubscene::PrepareLeaving() {
     if (m_prepared) return;
     m_prepared = true;
-    FlowReports::ShowBanner();
+    if (auto* ads = Kestu::ADManager::Instance()) ads->ShowBanner();
     PlayerManager::Load();
 }
 

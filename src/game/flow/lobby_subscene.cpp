@@ -1,12 +1,12 @@
 #include "game/flow/lobby_subscene.h"
+#include "framework/services/ad_manager.h"
 
-#include "game/flow/flow_reports.h"
 
 namespace Combyx {
 
 void LobbySubscene::OnActive(const Args& args) {
     Subscene::OnActive(args);
-    FlowReports::ShowBannerIfHidden();
+    if (auto* ads = Kestu::ADManager::Instance(); ads && !ads->IsVisibleBanner()) ads->ShowBanner();
     // The daily check has nothing to do at the switch; it finishes at once.
     RegisterSequencer([](Kestu::Sys::Sequencer&, Kestu::Sys::Sequencer::NextTriggerCallback) { return true; });
 }

@@ -8,11 +8,13 @@
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
 #include "game/flow/event_defines.h"
-#include "game/flow/flow_reports.h"
 #include "game/progress/player_manager.h"
 #include "game/screens/ui_level_play.h"
 #include "runtime/core/messenger.h"
 #include "runtime/core/time.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/services/analytics_managecr.h"
+#include "framework/services/platform_service.h"
 
 namespace Combyx {
 namespace {
@@ -52,7 +54,7 @@ void PlaySubscene::OnActive(const Args& args) {
     rt::Messenger::AddListener(EventDefines::NEXT_LEVEL, [this] { OnNextLevel(); }, this);
     rt::Messenger::AddListener<int32_t>(EventDefines::UPDATE_DROP_COUNT,
                                         std::function<void(int32_t)>([this](int32_t n) { OnUpdateDropCount(n); }), this);
-    SetLevel(ArgAsInt(args, 0).value_or(0));
+    SetLevel(static_cast<int32_t>(args[0].AsInt()));
     SetState(STATE_PREPARE);
 }
 
@@ -80,7 +82,9 @@ void PlaySubscene::EnterPrepare() {
     PlayUISound("prepare");
 }
 
-void PlaySubscene::EnterPlay() { FlowReports::StartLevel(m_level); }
+void PlaySubscene::EnterPlay() {
+    if (auto* analytics = Kestu::AnalyticsManagecr::Instance()) analytics->StartLevel(m_level);
+}
 
 void PlaySubscene::EnterEnd() {
     // The board announces completion before it counts the final placements (their drops are
@@ -90,14 +94,17 @@ void PlaySubscene::EnterEnd() {
         m_moveCount = m_playBoard->MaxBlock() - m_landingCount;
         SetRating(RatingFor(m_moveCount, m_playBoard->MaxBlock()));
     }
-    FlowReports::ReportClear(m_level);
+    if (auto* service = Kestu::PlatformService::Instance()) {
+        service->UpdateAchievement(m_level);
+        service->ReportLeaderboard("Clear", m_level);
+    }
     if (PlayerManager::IsValid()) {
         PlayerManager::ClearLevel(m_level, m_playTime, m_rating);
         PlayerManager::Save();
     } else {
         Kestu::Log::Error("The player record is not loaded; level " + std::to_string(m_level) + " is not recorded.");
     }
-    FlowReports::ClearLevel(m_level);
+    if (auto* analytics = Kestu::AnalyticsManagecr::Instance()) analytics->ClearLevel(m_level);
     if (m_playBoard) m_playBoard->ClearBoard();
 }
 
@@ -105,7 +112,7 @@ void PlaySubscene::UpdateEnd(double elapsed) {
     if (elapsed <= static_cast<double>(1.5f)) return;
     PlayUISound("result");
     const int32_t seconds = static_cast<int32_t>(std::trunc(m_playTime));
-    FlowUI::Open("Result", FlowArgs{m_level, seconds, m_rating});
+    if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("Result", {m_level, seconds, m_rating});
     SetState(STATE_WAIT);
 }
 
@@ -140,7 +147,7 @@ void PlaySubscene::CountLandings() {
 void PlaySubscene::OnShowHint() {
     if (!m_playBoard || !m_playBoard->ShowHint()) return;
     if (IsDebugMode()) return;
-    FlowReports::UseHint(m_level);
+    if (auto* analytics = Kestu::AnalyticsManagecr::Instance()) analytics->UseHint(m_level);
     if (!PlayerManager::IsValid()) return;
     PlayerManager::ConsumeHintPoints(1);
     PlayerManager::Save();

@@ -5,6 +5,7 @@
 #include "game/flow/subscene_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 
@@ -16,12 +17,13 @@ void Subscene::Initialize(SubsceneManager* manager) {
 void Subscene::OnActive(const Args& args) {
     Kestu::Log::Trace("Activate the Subscene - " + m_name);
     m_args = args;
-    m_uiHud = FlowUI::Open(m_hudName, m_args);
+    auto* ui = Kestu::UI::UIManager::Instance();
+    m_uiHud = ui ? ui->Open(m_hudName, m_args) : nullptr;
     if (auto* sound = Kestu::Sound::SoundManager::Instance()) sound->PlayMusic(m_bgmAudioClip.Shared(), 1.0f);
 }
 
 void Subscene::OnInactive() {
-    if (FlowLayer* hud = m_uiHud.Get()) FlowUI::Close(hud);
+    if (Kestu::UI::UILayer* hud = m_uiHud.Get()) hud->Close();
     Kestu::Log::Trace("Inactivate the Subscene - " + m_name);
 }
 

@@ -5,10 +5,14 @@
 
 #include "framework/core/sequencer.h"
 #include "framework/core/state_machine.h"
-#include "game/flow/flow_ui.h"
+#include "framework/ui/argument_list.h"
 #include "runtime/audio/audio_clip.h"
 #include "runtime/core/ref.h"
 #include "runtime/template/type_registry.h"
+
+namespace Kestu::UI {
+class UILayer;
+}
 
 namespace Combyx {
 
@@ -20,7 +24,7 @@ class SubsceneManager;
 class Subscene : public Kestu::StateMachine {
 public:
     RT_COMPONENT(Subscene);
-    using Args = FlowArgs;
+    using Args = Kestu::ArgumentList;
 
     // Scene content.
     std::string m_name;
@@ -41,14 +45,14 @@ public:
 
     SubsceneManager* Manager() const { return m_manager; }
     // The open head-up display, or null.
-    FlowLayer* Hud() const { return m_uiHud.Get(); }
+    Kestu::UI::UILayer* Hud() const { return m_uiHud.Get(); }
     Kestu::Sys::Sequencer* CurrentSequencer() const { return m_sequencer.Get(); }
 
 protected:
     // Handlers registered while active end with the sub-scene, even when the scene ends under it.
     void OnDestroy() override;
 
-    rt::Ref<FlowLayer> m_uiHud;
+    rt::Ref<Kestu::UI::UILayer> m_uiHud;
     Args m_args;
     SubsceneManager* m_manager = nullptr;
     rt::Ref<Kestu::Sys::Sequencer> m_sequencer;

@@ -5,6 +5,7 @@
 
 #include "framework/core/log.h"
 #include "runtime/core/game_object.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 namespace {
@@ -35,10 +36,15 @@ Subscene* SubsceneManager::FindScene(std::string_view sceneName) const {
 
 void SubsceneManager::Activate(const std::string& sceneName, float fadeTime, const Args& args) {
     if (fadeTime <= 0) return ActivateImpl(sceneName, args);
+    auto* ui = Kestu::UI::UIManager::Instance();
+    if (!ui) return ActivateImpl(sceneName, args);
+    // The switch runs once the cover is opaque; the manager's fade runs it exactly once.
     rt::Ref<SubsceneManager> self(this);
-    FlowUI::FadeCall(fadeTime, [self, sceneName, args] {
-        if (SubsceneManager* m = self.Get()) m->ActivateImpl(sceneName, args);
-    });
+    ui->FadeCall(
+        [self, sceneName, args] {
+            if (SubsceneManager* m = self.Get()) m->ActivateImpl(sceneName, args);
+        },
+        fadeTime);
 }
 
 void SubsceneManager::ActivateImpl(const std::string& sceneName, const Args& args) {

@@ -8,6 +8,7 @@
 #include "game/progress/contents_configure.h"
 #include "game/screens/ui_tutorial_play.h"
 #include "runtime/core/messenger.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 void TutorialSubscene::PreInitialize() {
@@ -63,10 +64,12 @@ void TutorialSubscene::UpdateEnd(double elapsed) {
     // Wait first: without a fade cover the next level is prepared inside the fade call.
     SetState(STATE_WAIT);
     if (m_level < ContentsConfigure::TUTORIAL_END_LEVEL) {
-        FlowUI::FadeCall(0.5f, [] { rt::Messenger::Broadcast(EventDefines::NEXT_LEVEL); });
+        auto broadcast = [] { rt::Messenger::Broadcast(EventDefines::NEXT_LEVEL); };
+        if (auto* ui = Kestu::UI::UIManager::Instance()) ui->FadeCall(broadcast, 0.5f);
+        else broadcast();
     } else {
         PlayUISound("result");
-        FlowUI::Open("TutorialResult");
+        if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("TutorialResult");
     }
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/ui_image.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 namespace {
@@ -92,7 +93,9 @@ void UILevelPlay::OnHint() {
     rt::Messenger::Broadcast(EventDefines::SHOW_HINT);
 }
 
-void UILevelPlay::OnShop() { FlowUI::Open("Shop"); }
+void UILevelPlay::OnShop() {
+    if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("Shop");
+}
 
 void UILevelPlay::OnToggleLight(bool isOn) {
     if (!m_initialized) return;

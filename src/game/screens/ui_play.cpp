@@ -4,11 +4,13 @@
 #include "runtime/core/messenger.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/ui/text.h"
+#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 
 bool UIPlay::Back() {
-    FlowUI::Open("Pause");
+    auto* ui = Kestu::UI::UIManager::Instance();
+    if (ui && !ui->IsOpen("Pause")) ui->Open("Pause");
     return true;
 }
 
@@ -23,6 +25,7 @@ void UIPlay::OnReset() { rt::Messenger::Broadcast(EventDefines::RESET_PIECES); }
 }  // namespace Combyx
 
 RT_REGISTER_TYPE(Combyx::UIPlay, "Combyx.UIPlay") {
+    type.Base<Kestu::UI::UILayer>();
     type.Field("m_levelText", &Combyx::UIPlay::m_levelText);
     type.Operation("OnReset", &Combyx::UIPlay::OnReset);
 }

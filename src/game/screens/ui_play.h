@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/flow/flow_ui.h"
+#include "framework/ui/ui_layer.h"
 #include "runtime/template/type_registry.h"
 
 namespace rt {
@@ -13,13 +13,13 @@ namespace Combyx {
 class FieldSubscene;
 
 // The base of the in-level displays: the level label, and the back key opening the pause dialog.
-class UIPlay : public FlowLayer {
+class UIPlay : public Kestu::UI::UILayer {
 public:
     RT_COMPONENT(UIPlay);
 
     rt::Text* m_levelText = nullptr;
 
-    virtual bool Back();
+    bool Back() override;
     virtual void SetSubscene(FieldSubscene* fieldSubscene) {}
     virtual void OnReady() {}
     virtual void OnEnd() {}

@@ -18,7 +18,7 @@ void UITutorialPlay::OnSkip() {
     SubsceneManager* manager = SubsceneManager::Instance();
     if (!manager) return;
     if (PlayerManager::IsValid() && PlayerManager::LastLevel() > 0) manager->Activate("Lobby", 0.5f);
-    else manager->Activate("Play", 0.3f, FlowArgs{1});
+    else manager->Activate("Play", 0.3f, Kestu::ArgumentList{1});
 }
 
 }  // namespace Combyx

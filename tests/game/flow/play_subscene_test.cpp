@@ -23,7 +23,7 @@ struct PlayLevel : flow_testing::GameFixture {
         ASSERT_TRUE(RunToMainScene());
         rt::Messenger::AddListener<int32_t>(Combyx::EventDefines::UPDATE_DROP_COUNT,
                                             std::function<void(int32_t)>([this](int32_t n) { drops.push_back(n); }), this);
-        Manager()->Activate("Play", 0, Combyx::FlowArgs{level});
+        Manager()->Activate("Play", 0, Kestu::ArgumentList{level});
         play = dynamic_cast<PlaySubscene*>(Current());
         ASSERT_NE(play, nullptr);
     }
