@@ -7,6 +7,7 @@
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
 #include "app/desktop_services.h"
+#include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
@@ -29,10 +30,13 @@ void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
 }
 
-// --scene: the named scene template, opened at the end of the first frame.
+// The game's scenes, and the one asked for (the start-up scene unless --scene names another),
+// opened at the end of the first frame.
 void OpenScene(rt::Engine& engine, const AppOptions& options) {
+    Combyx::GameScenes::Register(engine);
     if (options.scene.empty()) return;
-    rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
+    if (!engine.HasScene(options.scene))
+        rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
     engine.LoadScene(options.scene);
 }
 }  // namespace

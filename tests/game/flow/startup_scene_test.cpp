@@ -78,8 +78,7 @@ TEST(StartupScene, TablesPrepareFromTheConfiguredListAndNameTheGroups) {
     EXPECT_EQ(tables->m_tables[1].Path(), "Tables/ProductTable");
     EXPECT_EQ(tables->m_tables[2].Path(), "Tables/DailyRewardTable");
     ASSERT_TRUE(tables->m_tables[0]) << "loaded while the scene was built";
-    EXPECT_EQ(tables->GetInstance<TextTable>(), nullptr) << "nothing is prepared before Initialize";
-    tables->Initialize(nullptr);
+    // The scene's controller prepares the tables when it starts, before the other managers.
     TextTable* text = tables->GetInstance<TextTable>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(TextTable::Instance(), text);
