@@ -1,7 +1,9 @@
 #include "app/app_options.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace app {
 
@@ -20,10 +22,24 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_flag("--hint", o.hint, "Headless sandbox: show a hint first");
     cli.add_flag("--hold", o.hold, "Headless sandbox: hold a piece over the board in the picture");
     cli.add_flag("--night", o.night, "Sandbox: show the night board");
+    std::string size;
+    cli.add_option("--size", size, "Headless sandbox: screen size in pixels, WIDTHxHEIGHT (default 1080x1920)")
+        ->check([](const std::string& s) {
+            int w = 0, h = 0;
+            char x = 0;
+            return std::sscanf(s.c_str(), "%d%c%d", &w, &x, &h) == 3 && (x == 'x' || x == 'X') && w > 0 && h > 0 &&
+                           w <= 8192 && h <= 8192
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, e.g. 1080x2340");
+        });
     cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>), e.g. Gallery");
     cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
     try {
         cli.parse(argc, argv);
+        if (!size.empty()) {
+            char x = 0;
+            std::sscanf(size.c_str(), "%d%c%d", &o.sandboxWidth, &x, &o.sandboxHeight);
+        }
     } catch (const CLI::ParseError& e) {
         std::exit(cli.exit(e));
     }

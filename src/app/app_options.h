@@ -19,6 +19,8 @@ struct AppOptions {
     bool hint = false;       // headless sandbox: show a hint first
     bool hold = false;       // headless sandbox: hold a piece over the board
     bool night = false;      // sandbox: the night board
+    int sandboxWidth = 1080;   // headless sandbox: the picture's size in pixels
+    int sandboxHeight = 1920;
     std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };

@@ -27,7 +27,7 @@
 namespace app {
 
 int RunSandboxHeadless(const AppOptions& options) {
-    const glm::ivec2 size{1080, 1920};
+    const glm::ivec2 size{options.sandboxWidth, options.sandboxHeight};
     rt::Engine engine;
     rt::Templates::Install(engine);
     rt::Screen::SetSize(size);

@@ -24,7 +24,7 @@ struct Expected {
     double minSeconds, maxSeconds;
 };
 const Expected EFFECTS[] = {
-    {"click", 0.03, 0.1},     {"drop", 0.1, 0.3},      {"cancel", 0.1, 0.3},        {"clear", 0.4, 0.8},
+    {"click", 0.03, 0.1},     {"drop", 0.1, 0.3},      {"pick", 0.06, 0.2},       {"cancel", 0.1, 0.3},        {"clear", 0.4, 0.8},
     {"result", 1.0, 2.0},     {"hint", 0.3, 0.8},      {"prepare", 0.3, 0.8},       {"clap", 1.0, 2.0},
     {"restore", 0.2, 0.6},    {"dialog_open", 0.15, 0.5}, {"dialog_close", 0.15, 0.5}, {"reward", 0.4, 0.8},
 };

@@ -199,6 +199,28 @@ Buffer DialogPair(double first, double second, double seconds, double amp) {
     return b;
 }
 
+// A piece lifted off the tray or the board: a light, rising wooden tick, softer and higher than
+// the landing so the two read as a pair.
+Buffer Pick() {
+    Buffer b(At(0.12));
+    Random noise(31);
+    OnePoleLowPass felt(2600, RATE);
+    double phase[2] = {0, 0};
+    for (size_t i = 0; i < b.size(); ++i) {
+        const double t = T(i);
+        const double rise = 1.0 + 0.06 * (1.0 - std::exp(-t / 0.02));  // a small upward lift
+        phase[0] += TAU * 880 * rise / RATE;
+        phase[1] += TAU * 880 * 2.71 * rise / RATE;
+        double s = 0.8 * Percussive(t, 0.001, 0.028) * std::sin(phase[0]) +
+                   0.25 * Percussive(t, 0.001, 0.012) * std::sin(phase[1]);
+        s += 0.25 * felt.Process(noise.Bipolar()) * Percussive(t, 0.0015, 0.003);
+        b[i] = s;
+    }
+    LowPass(b, 7000);
+    Room(b, 0.08, 0.25, 0.6);
+    return b;
+}
+
 Buffer Reward() {
     Buffer b(At(0.78));
     int k = 0;
@@ -216,6 +238,7 @@ std::vector<Effect> MakeEffects() {
     return {
         {"click", Click()},
         {"drop", Drop()},
+        {"pick", Pick()},
         {"cancel", Cancel()},
         {"clear", Clear()},
         {"result", Result()},

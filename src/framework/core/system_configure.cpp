@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "framework/core/analytics_service.h"
+#include "framework/platform/analytics_service.h"
 #include "framework/core/options.h"
-#include "framework/core/remote_config.h"
-#include "framework/core/social_service.h"
+#include "framework/platform/remote_config.h"
+#include "framework/platform/social_service.h"
 #include "runtime/text/culture.h"
 
 namespace Kestu::Sys {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
 #include "framework/generic/system_behaviour.h"
 #include "runtime/template/type_registry.h"

@@ -1,6 +1,6 @@
 #include "framework/tables/text_table.h"
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
 #include "runtime/text/composite_format.h"
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "framework/core/log.h"
+#include "framework/core/system_configure.h"
 #include "framework/fx/object_pool_manager.h"
 #include "game/board/board_feedback.h"
 #include "game/board/board_palette.h"
@@ -12,6 +13,7 @@
 #include "game/board/piece.h"
 #include "game/board/piece_element.h"
 #include "game/board/tile.h"
+#include "game/progress/contents_configure.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
@@ -46,6 +48,26 @@ float Board::ScaleIn(const rt::Transform* anchor) const {
     const float a = glm::length(glm::vec3(anchor->LocalToWorld()[0]));
     const float d = glm::length(glm::vec3(m_dragRegion->LocalToWorld()[0]));
     return a > 0.0f && d > 0.0f ? a / d : 1.0f;
+}
+
+const rt::Transform* Board::CellSpace() const {
+    return m_backgroundTilesAnchor ? m_backgroundTilesAnchor : m_fieldAnchor;
+}
+
+glm::vec2 Board::WorldToField(const glm::vec3& world) const {
+    const rt::Transform* space = CellSpace();
+    return space ? glm::vec2(space->InverseTransformPoint(world)) : glm::vec2(world) * UNITS_PER_WORLD;
+}
+
+glm::vec3 Board::FieldToWorld(glm::vec2 local) const {
+    const rt::Transform* space = CellSpace();
+    return space ? space->TransformPoint(glm::vec3(local, 0.0f)) : glm::vec3(local / UNITS_PER_WORLD, 0.0f);
+}
+
+float Board::SnapRadius() const {
+    const rt::Transform* space = CellSpace();
+    const float unit = space ? glm::length(glm::vec3(space->LocalToWorld()[0])) : 1.0f / UNITS_PER_WORLD;
+    return SNAP_RADIUS * unit;
 }
 
 void Board::Prepare() { Clear(); }
@@ -86,18 +108,8 @@ glm::vec3 Board::GetLocalPosition(int32_t col, int32_t row) { return HexGrid::Ge
 glm::vec3 Board::GetLocalPosition(glm::vec2 position) { return HexGrid::GetLocalPosition(position); }
 
 void Board::GetMatchPositions(const Piece& piece, glm::vec2 centerPosition, std::vector<glm::vec2>& results) const {
-    results.clear();
     const Tile* center = piece.CenterTile();
-    const float ownCol = center ? center->SlotPosition().x : piece.m_center.x;
-    const auto d = static_cast<int64_t>(centerPosition.x - ownCol);
-    const bool targetOdd = (static_cast<int64_t>(centerPosition.x) & 1) != 0;
-    const float s = targetOdd ? 1.0f : -1.0f;
-    results.reserve(piece.m_tilePositions.size());
-    for (const glm::vec2& o : piece.m_tilePositions) {
-        glm::vec2 p = o;
-        if ((d & 1) != 0 && (static_cast<int64_t>(o.x) & 1) != 0) p.y += s;
-        results.push_back(p + centerPosition);
-    }
+    HexGrid::Translate(piece.m_tilePositions, center ? center->SlotPosition().x : piece.m_center.x, centerPosition, results);
 }
 
 std::vector<glm::vec2> Board::GetMatchPositions(const Piece& piece, glm::vec2 centerPosition) const {
@@ -114,22 +126,25 @@ bool Board::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
     piece->m_matches.clear();
     const Tile* center = piece->CenterTile();
     if (!center) return false;
-    const glm::vec3 from = center->Position();
+    // The radius grows with the field, so it is the same part of a cell at every size.
+    const glm::vec3 at = center->Position();
+    const float radius = SnapRadius();
     float best = std::numeric_limits<float>::max();
     Tile* nearest = nullptr;
     for (const auto& [pos, tile] : tiles) {
-        if (tile->IsCovered()) continue;
-        const float d = glm::distance(from, tile->Position());
+        // A slot that a flying piece heads for is as taken as a covered one.
+        if (tile->IsTaken()) continue;
+        const float d = glm::distance(at, tile->Position());
         if (d < best) {
             best = d;
             nearest = tile;
         }
     }
-    if (!nearest || !(best < MATCH_DISTANCE)) return false;
+    if (!nearest || !(best < radius)) return false;
     GetMatchPositions(*piece, nearest->SlotPosition(), m_scratch);
     for (const glm::vec2& p : m_scratch) {
         Tile* t = tiles.Find(p);
-        if (!t || t->IsCovered()) return false;
+        if (!t || t->IsTaken()) return false;
         piece->m_matches.push_back(t);
     }
     return true;
@@ -170,6 +185,36 @@ void Board::FillPiece(Piece* piece, const std::vector<glm::vec2>& cells, const g
     m_pieces.push_back(piece);
 }
 
+Piece* Board::CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id) {
+    Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
+    if (!piece) return nullptr;
+    piece->Initialize(this, id, parent, positions);
+    FillPiece(piece, positions, positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front()), m_hitTile);
+    // Pale pieces would vanish on the pale cells: their ghost takes a deeper shade.
+    const glm::vec4 shade = BoardPalette::HintColor(id);
+    for (Tile* t : piece->m_tileList) t->SetColor(glm::vec4(glm::vec3(shade), t->Color().a));
+    return piece;
+}
+
+Piece* Board::CreateGhostOnCells(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id) {
+    Piece* ghost = CreateHintPiece(parent, positions, id);
+    if (!ghost) return nullptr;
+    ghost->transform().SetLocalScale(glm::vec3(1.0f));
+    ghost->transform().SetLocalPosition(positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front()));
+    return ghost;
+}
+
+void Board::DestroyGhost(Piece* ghost) {
+    if (!ghost) return;
+    std::erase(m_pieces, ghost);
+    for (Tile* t : ghost->m_tileList) {
+        std::erase(m_tileList, t);
+        ReturnToPool(&t->gameObject());
+    }
+    ghost->Release();
+    ReturnToPool(&ghost->gameObject());
+}
+
 std::optional<LevelData> Board::LoadLevel(int32_t level) {
     const std::string path = GetResourcePathName(level);
     const std::optional<std::string> text = rt::Resources::LoadText(path);
@@ -192,6 +237,17 @@ void Board::LoadImpl(std::optional<LevelData> levelData) {
     if (!levelData) return;
     m_levelData = std::move(levelData);
     m_levelData->Initialize(LoadLimits());
+}
+
+bool Board::IsAvailableLevel(int32_t level) {
+    using Kestu::Sys::SystemConfigure;
+    if (SystemConfigure::IsValidInstance() && SystemConfigure::Instance()->m_isDebugMode)
+        return rt::Resources::LoadText(GetResourcePathName(level)).has_value();
+    if (!ContentsConfigure::IsValidInstance()) {
+        Log::Error("IsAvailableLevel: no contents configuration.");
+        return false;
+    }
+    return level <= ContentsConfigure::Instance()->m_maxLevel;
 }
 
 void Board::Load(int32_t level) {

@@ -8,6 +8,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "game/board/hex_grid.h"
 #include "game/board/level_data.h"
 #include "game/board/slot_map.h"
 #include "runtime/core/behaviour.h"
@@ -34,9 +35,13 @@ public:
     static constexpr int32_t MAX_ROWS = 7;
     static constexpr int32_t PALETTE_COLUMNS = 17;
     static constexpr int32_t PALETTE_ROWS = 7;
-    static constexpr float SCALED_TILE = 0.53f;
-    // World units: the snap distance of a piece's centre tile to a free slot.
+    static constexpr float SCALED_TILE = HexGrid::SCALED_TILE;
+    // The snap distance of a piece's centre tile to a free slot, in world units at field scale 1
+    // (100 board units to the world unit, as the board's canvas is drawn). It scales with the
+    // field, so it stays about half a cell at every size.
     static constexpr float MATCH_DISTANCE = 0.4f;
+    static constexpr float UNITS_PER_WORLD = 100.0f;
+    static constexpr float SNAP_RADIUS = MATCH_DISTANCE * UNITS_PER_WORLD;  // board units
 
     static Board* Instance() { return s_instance; }
 
@@ -64,6 +69,15 @@ public:
     // takes SCALED_TILE × TrayScale(), so it lands at its tray size.
     float FieldScale() const { return ScaleIn(m_pieceOnBoardAnchor); }
     float TrayScale() const { return ScaleIn(m_pieceBottomAnchor); }
+    // The snap radius in world units at the field's present size.
+    float SnapRadius() const;
+
+    // World points and grid positions of the board's cells, both ways, through the cells' own
+    // space (the background anchor) and the grid's one placement rule.
+    glm::vec2 WorldToField(const glm::vec3& world) const;
+    glm::vec3 FieldToWorld(glm::vec2 local) const;
+    glm::ivec2 WorldToGrid(const glm::vec3& world) const { return HexGrid::CellAt(WorldToField(world)); }
+    glm::vec3 GridToWorld(glm::ivec2 cell) const { return FieldToWorld(glm::vec2(HexGrid::GetLocalPosition(cell.x, cell.y))); }
 
     virtual void Prepare();
     virtual void DestroyTiles();
@@ -87,9 +101,20 @@ public:
     static bool ComparePositions(const std::vector<glm::vec2>& list1, const std::vector<glm::vec2>& list2);
     Tile* CreateTile(rt::Transform* parent, Tile* tileTemplate, float scale);
     Piece* CreatePiece(rt::Transform* parent, const PieceElement& element);
+    // A display-only ghost of a shape from the hint tile template, in the shade of piece `id`'s
+    // colour that stands out from the empty cells; listed in the board's pieces so a clear
+    // returns it. Its origin is its first position's tile.
+    Piece* CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id);
+    // The same, laid on its cells under a parent that shares the board's local origin.
+    Piece* CreateGhostOnCells(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id);
+    // Returns a ghost and its tiles to the pool and forgets them.
+    void DestroyGhost(Piece* ghost);
     void Load(int32_t level);
 
     static std::string GetResourcePathName(int32_t level) { return LevelData::GetResourcePathName(level); }
+    // Whether a level can be played: in debug mode, when its resource exists; otherwise when it is
+    // within the contents configuration's levels (no file is looked at).
+    static bool IsAvailableLevel(int32_t level);
     // The editor's folder (the data folder's Resources/Levels) and its file for a level; the file
     // name comes from the number alone, and a negative number answers an empty name.
     static std::string GetEditFilePath();
@@ -106,6 +131,8 @@ protected:
     // stick (a rectangle's first layout puts it where its template says).
     static void SettleLayout(rt::Transform& transform);
     float ScaleIn(const rt::Transform* anchor) const;
+    // Where the cells live: the background anchor, else the field (null: the world itself).
+    const rt::Transform* CellSpace() const;
     // Back to the pool; a tile or piece kills its tweens there without completing them.
     static void ReturnToPool(rt::GameObject* object);
     // What LevelData::Initialize may keep: ids that have a colour and a stone look.

@@ -1,6 +1,11 @@
 #include "game/board/board_palette.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/common.hpp>
+
+#include "framework/core/options.h"
 
 #include "framework/ui/theme_manager.h"
 #include "game/progress/contents_configure.h"
@@ -65,6 +70,48 @@ glm::vec4 BoardPalette::BlockColor(int32_t id) {
     if (id < 0 || static_cast<size_t>(id) >= c.size()) return {1, 1, 1, 1};
     return c[static_cast<size_t>(id)];
 }
+
+glm::vec4 BoardPalette::ThemeColor(std::string_view name, const glm::vec4& fallback) {
+    if (s_overridden || !Kestu::UI::ThemeManager::IsValidInstance()) return fallback;
+    const auto* m = Kestu::UI::ThemeManager::Instance();
+    if (!m->Current()) return fallback;
+    const rt::Color c = m->GetNamedColor(name, Kestu::Options::IsDaylight());
+    return {c.r, c.g, c.b, c.a};
+}
+
+glm::vec4 BoardPalette::CellColor() {
+    // The day cell of the look when no theme runs.
+    return ThemeColor("cell", Hex(0xF3EEE5));
+}
+
+namespace {
+float Channel(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+float Luminance(const glm::vec4& c) {
+    return 0.2126f * Channel(c.r) + 0.7152f * Channel(c.g) + 0.0722f * Channel(c.b);
+}
+}  // namespace
+
+float BoardPalette::Contrast(const glm::vec4& a, const glm::vec4& b) {
+    float la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05f) / (lb + 0.05f);
+}
+
+glm::vec4 BoardPalette::ContrastShade(const glm::vec4& color, const glm::vec4& against, float ratio) {
+    if (Contrast(color, against) >= ratio) return color;
+    // Towards black on a light ground, towards white on a dark one: whichever can reach further.
+    const bool darken = Contrast(glm::vec4(0, 0, 0, 1), against) >= Contrast(glm::vec4(1, 1, 1, 1), against);
+    const glm::vec3 end = darken ? glm::vec3(0.0f) : glm::vec3(1.0f);
+    glm::vec4 shade = color;
+    for (int step = 1; step <= 40; ++step) {
+        const float t = static_cast<float>(step) / 40.0f;
+        shade = glm::vec4(glm::mix(glm::vec3(color), end, t), color.a);
+        if (Contrast(shade, against) >= ratio) break;
+    }
+    return shade;
+}
+
+glm::vec4 BoardPalette::HintColor(int32_t id) { return ContrastShade(BlockColor(id), CellColor(), HINT_CONTRAST); }
 
 glm::vec4 BoardPalette::ThemeMainColor() {
     if (!s_overridden && Kestu::UI::ThemeManager::IsValidInstance()) {

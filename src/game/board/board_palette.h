@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include <glm/vec4.hpp>
@@ -23,6 +24,21 @@ public:
     // the level loader drops such cells first).
     static glm::vec4 BlockColor(int32_t id);
     static int32_t BlockColorCount();
+
+    // A colour of the current theme by name for the present day/night mode; `fallback` without
+    // a theme manager (or when colours are overridden).
+    static glm::vec4 ThemeColor(std::string_view name, const glm::vec4& fallback);
+    // The empty cell's colour: what hints and guides must stand out from.
+    static glm::vec4 CellColor();
+
+    // WCAG contrast ratio of two opaque colours (alpha ignored).
+    static float Contrast(const glm::vec4& a, const glm::vec4& b);
+    // `color` itself when it reaches `ratio` against `against`; otherwise the least darkened (on
+    // a light ground) or lightened (on a dark one) shade of it that does, keeping its alpha.
+    static glm::vec4 ContrastShade(const glm::vec4& color, const glm::vec4& against, float ratio);
+    // The shade of piece colour `id` that hints and drag guides use on the empty cells.
+    static constexpr float HINT_CONTRAST = 3.0f;
+    static glm::vec4 HintColor(int32_t id);
 
     static glm::vec4 ThemeMainColor();
     static void SetThemeMainColor(const glm::vec4& color);

@@ -85,7 +85,11 @@ void Piece::OnPointerDown(const rt::PointerEventData& event) {
 
 void Piece::OnEndDrag(const rt::PointerEventData&) {
     if (m_status != Status::Dragging) return;
-    if (!m_matches.empty() && m_matches.size() == m_tileList.size()) {
+    // The last test's slots may have been taken since by a piece released just before.
+    const bool free = std::none_of(m_matches.begin(), m_matches.end(), [](const Tile* t) { return t->IsTaken(); });
+    if (!m_matches.empty() && m_matches.size() == m_tileList.size() && free) {
+        // Held for this piece while it flies, so a second piece released meanwhile cannot land there.
+        for (Tile* t : m_matches) t->SetIsReserved(true);
         const float duration = MoveTo(m_matches.front()->Position(), 10.0f, [this] { OnCompleteMoveToBoard(); });
         // A drop quicker than the lift would otherwise land at tray scale.
         const float full = m_board ? m_board->FieldScale() : 1.0f;
@@ -99,6 +103,7 @@ void Piece::OnEndDrag(const rt::PointerEventData&) {
 }
 
 void Piece::OnCompleteMoveToBoard() {
+    for (Tile* t : m_matches) t->SetIsReserved(false);
     if (m_board) m_board->OnMoveToBoard(this);
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include "framework/fx/ireusable_object.h"
+#include "game/board/hex_grid.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/template/type_registry.h"
 
@@ -31,7 +32,7 @@ public:
 
     enum class Status : int32_t { Dragging = 0, OnBoard = 1, OnBottom = 2, OnTween = 3 };
 
-    static constexpr float SCALED_TILE = 0.53f;
+    static constexpr float SCALED_TILE = HexGrid::SCALED_TILE;
 
     int32_t Id() const { return m_id; }
     void SetId(int32_t id) { m_id = id; }

@@ -7,6 +7,7 @@
 #include "framework/fx/object_pool_manager.h"
 #include "framework/tween/alpha_tweener.h"
 #include "game/board/board_feedback.h"
+#include "game/board/board_layout.h"
 #include "game/board/board_palette.h"
 #include "game/board/piece_element.h"
 #include "game/board/play_piece.h"
@@ -16,6 +17,8 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
 #include "runtime/core/random.h"
+#include "runtime/input/screen.h"
+#include "runtime/ui/scene_camera.h"
 #include "runtime/template/templates.h"
 #include "runtime/tween/tweens.h"
 #include "runtime/ui/canvas_group.h"
@@ -57,6 +60,7 @@ void PlayBoard::Prepare() {
     Clear();
     if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
     m_isTutorialMode = false;
+    m_isComplete = false;
     // Both point into pooled objects that the next level hands out again.
     m_curPiece = nullptr;
     m_hintPiece = nullptr;
@@ -79,6 +83,7 @@ void PlayBoard::LoadImpl(std::optional<LevelData> levelData) {
     Board::LoadImpl(std::move(levelData));
     PrepareBackground(m_backgroundTilesAnchor, m_levelData->Grids);
     LoadPieces(*m_levelData);
+    if (m_trayAnchor) ApplyLayout();
 }
 
 void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>& cells) {
@@ -114,10 +119,11 @@ void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>
         m_fieldSize = glm::vec2(0.0f);
     } else {
         m_fieldSize = {hi.x - lo.x + Tile::WIDTH + 2.0f * (lo.x - Tile::EDGE_SIZE),
-                       hi.y - lo.y + Tile::HEIGHT + 2.0f * (lo.y - 36.372f)};
+                       hi.y - lo.y + Tile::HEIGHT + 2.0f * (lo.y - HexGrid::HALF_HEIGHT)};
     }
     const bool any = lo.x <= hi.x;
     const glm::vec2 plate = any ? hi - lo + glm::vec2(Tile::WIDTH, Tile::HEIGHT) + glm::vec2(2.0f * FIELD_PADDING) : glm::vec2(0.0f);
+    m_plate = plate;
     m_fieldScale = FitScale(plate);
     if (m_fieldBackdrop) {
         // A calm plate just around the cells, not the whole field with its margins.
@@ -125,16 +131,64 @@ void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>
         if (any) {
             m_fieldBackdrop->transform().SetLocalPosition(glm::vec3((lo + hi) / 2.0f, 0.0f));
             m_fieldBackdrop->rectTransform().SetSizeDelta(plate);
-            // Rounded corners keep their size on screen whatever the field's scale.
-            m_fieldBackdrop->SetPixelsPerUnitMultiplier(m_fieldScale);
         }
     }
-    // The field's pivot is its centre: the board sits centred on its anchor, whatever its size.
-    if (m_fieldAnchor) {
-        m_fieldAnchor->SetLocalScale(glm::vec3(m_fieldScale));
-        m_fieldAnchor->SetLocalPosition(glm::vec3(-m_fieldSize / 2.0f * m_fieldScale, 0.0f));
-    }
+    PlaceField();
     if (parent) rt::Tweens::PunchScale(*parent, glm::vec3(0.005f), 0.25f, 10, 1.0f).SetDelay(1.0f);
+}
+
+void PlayBoard::PlaceField() {
+    // The field's pivot is its centre: the board sits centred on its anchor, whatever its size.
+    if (!m_fieldAnchor) return;
+    // Rounded corners keep their size on screen whatever the field's scale.
+    if (m_fieldBackdrop) m_fieldBackdrop->SetPixelsPerUnitMultiplier(m_fieldScale);
+    m_fieldAnchor->SetLocalScale(glm::vec3(m_fieldScale));
+    m_fieldAnchor->SetLocalPosition(glm::vec3(-m_fieldSize / 2.0f * m_fieldScale, 0.0f));
+}
+
+void PlayBoard::LateUpdate() {
+    if (!m_trayAnchor) return;
+    if (rt::Screen::Size() != m_layoutScreen || !(rt::Screen::SafeArea() == m_layoutSafeArea)) ApplyLayout();
+}
+
+void PlayBoard::ApplyLayout() {
+    m_layoutScreen = rt::Screen::Size();
+    m_layoutSafeArea = rt::Screen::SafeArea();
+    auto* fieldArea = m_fieldAnchor ? dynamic_cast<rt::RectTransform*>(m_fieldAnchor->Parent()) : nullptr;
+    auto* tray = dynamic_cast<rt::RectTransform*>(m_trayAnchor);
+    if (!fieldArea || !tray) return;
+    // The safe area from the screen's pixels (y up) into the board's own units.
+    const rt::Camera camera = rt::SceneCamera::MainCamera(m_layoutScreen);
+    const auto local = [&](glm::vec2 pixel) {
+        const glm::vec2 world = camera.ScreenToWorld({pixel.x, static_cast<float>(m_layoutScreen.y) - pixel.y});
+        return glm::vec2(transform().InverseTransformPoint(glm::vec3(world, 0.0f)));
+    };
+    const glm::vec2 a = local(m_layoutSafeArea.Min()), b = local(m_layoutSafeArea.Max());
+    BoardLayout::Input in;
+    in.safeMin = glm::min(a, b);
+    in.safeMax = glm::max(a, b);
+    in.plate = m_plate;
+    in.trayMin = m_trayMin;
+    in.trayMax = m_trayMax;
+    in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
+    in.trayTileScale = SCALED_TILE;
+    const BoardLayout::Result r = BoardLayout::Compute(in);
+
+    fieldArea->SetAnchoredPosition(r.fieldCenter);
+    fieldArea->SetSizeDelta(r.fieldRoom);
+    m_fieldScale = r.fieldScale;
+    PlaceField();
+    tray->SetAnchoredPosition(r.trayCenter);
+    tray->SetLocalScale(glm::vec3(r.trayScale, r.trayScale, 1.0f));
+    if (auto* origin = dynamic_cast<rt::RectTransform*>(m_trayOrigin)) origin->SetAnchoredPosition(-r.trayContentCenter);
+    if (auto* panel = dynamic_cast<rt::RectTransform*>(m_trayPanel)) {
+        panel->SetAnchoredPosition(r.trayContentCenter);
+        panel->SetSizeDelta(r.panelSize);
+    }
+    if (auto* rect = dynamic_cast<rt::RectTransform*>(&transform())) rect->UpdateLayoutTree();
+    // Pieces resting in the tray moved with it; the places they fly back to move too.
+    for (Piece* p : m_onBoardPieces)
+        if (p->DeployAnchor()) p->SetDeployPosition(p->DeployAnchor()->Position());
 }
 
 float PlayBoard::FitScale(glm::vec2 plate) const {
@@ -147,11 +201,28 @@ float PlayBoard::FitScale(glm::vec2 plate) const {
 
 Piece* PlayBoard::RegisterPiece(rt::Transform* parent, const PieceElement& element) {
     Piece* piece = CreatePiece(parent, element);
-    if (piece) m_onBoardPieces.push_back(piece);
+    if (!piece) return nullptr;
+    m_onBoardPieces.push_back(piece);
+    auto* play = dynamic_cast<PlayPiece*>(piece);
+    if (!play || !m_shadowTemplate) return piece;
+    const glm::vec3 origin = GetLocalPosition(piece->m_center);
+    const glm::vec3 offset(PlayPiece::SHADOW_OFFSET_X, PlayPiece::SHADOW_OFFSET_Y, 0.0f);
+    for (const glm::vec2& p : piece->m_defaultPositions) {
+        Tile* shadow = CreateTile(&piece->transform(), m_shadowTemplate, 1.0f);
+        if (!shadow) continue;
+        shadow->transform().SetLocalPosition(GetLocalPosition(p) - origin + offset);
+        // Drawn before the piece's own tiles, so it lies under them.
+        shadow->transform().SetAsFirstSibling();
+        shadow->gameObject().SetActive(false);
+        play->AddShadow(shadow);
+    }
     return piece;
 }
 
 void PlayBoard::LoadPieces(LevelData& levelData) {
+    m_trayMin = glm::vec2(std::numeric_limits<float>::max());
+    m_trayMax = glm::vec2(std::numeric_limits<float>::lowest());
+    const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
     for (const PieceElement& element : levelData.Pieces) {
         Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
         if (!piece) continue;
@@ -162,8 +233,11 @@ void PlayBoard::LoadPieces(LevelData& levelData) {
         for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
             Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
             if (!backdrop) continue;
-            backdrop->transform().SetLocalPosition(GetLocalPosition(q) * SCALED_TILE);
+            const glm::vec3 at = GetLocalPosition(q) * SCALED_TILE;
+            backdrop->transform().SetLocalPosition(at);
             backdrop->SetSlotPosition(q);
+            m_trayMin = glm::min(m_trayMin, glm::vec2(at) - half);
+            m_trayMax = glm::max(m_trayMax, glm::vec2(at) + half);
             if (first) {
                 piece->SetDeployAnchor(backdrop);
                 piece->SetDeployPosition(backdrop->Position());
@@ -171,13 +245,17 @@ void PlayBoard::LoadPieces(LevelData& levelData) {
             }
         }
     }
+    if (m_trayMin.x > m_trayMax.x) m_trayMin = m_trayMax = glm::vec2(0.0f);
     m_movingCount = m_maxBlock = static_cast<int32_t>(levelData.Pieces.size());
 }
 
 bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
     const bool matched = Board::CheckMatchImpl(tiles, piece);
     ClearDragGuides();
+    m_guideColor = BoardPalette::HintColor(piece->Id());
     if (matched) ActiveDragGuides(piece->m_matches);
+    // Over a fit the held piece turns a little see-through, so the target cells read under it.
+    if (piece->m_status == Piece::Status::Dragging) piece->Alpha(matched ? HELD_OVER_FIT_ALPHA : 1.0f);
     return matched;
 }
 
@@ -188,7 +266,10 @@ void PlayBoard::ActiveDragGuides(const std::vector<Tile*>& tiles) {
         guide->transform().SetParent(m_guideLayerAnchor, false);
         SettleLayout(guide->transform());
         guide->transform().SetLocalScale(glm::vec3(1.0f));
-        guide->transform().SetPosition(t->Position());
+        // On the cell's place on the grid, not where a settling tile happens to be.
+        guide->transform().SetPosition(GridToWorld(HexGrid::ToCell(t->SlotPosition())));
+        if (auto* image = guide->GetComponent<rt::UiImage>())
+            image->SetColor(rt::Color{m_guideColor.r, m_guideColor.g, m_guideColor.b, GUIDE_ALPHA});
         m_guideList.push_back(guide);
     }
 }
@@ -222,7 +303,10 @@ void PlayBoard::OnMoveToBoard(Piece* piece) {
 }
 
 rt::Routine PlayBoard::DropRoutine(Piece* piece) {
-    rt::Tweens::PunchScale(piece->transform(), glm::vec3(0.02f), 0.3f, 10, 1.0f);
+    // A short squash as it meets the board, settling back to the cells' size.
+    const float size = piece->transform().LocalScale().x;
+    piece->transform().SetLocalScale(glm::vec3(size * LAND_SQUASH_X, size * LAND_SQUASH_Y, size));
+    rt::Tweens::Scale(piece->transform(), size, LAND_SETTLE_TIME).SetEase(rt::Ease::OutBack);
     BoardFeedback::PlayUISound("drop");
     BoardFeedback::TriggerHaptics(BoardFeedback::Haptic::LightImpact);
     co_await rt::Seconds{0.1f};
@@ -251,7 +335,9 @@ void PlayBoard::CheckGameComplete() {
             break;
         }
     ClearDragGuides();
-    if (!complete) return;
+    // Announced once: a level that is already complete stays so until it is prepared or reset.
+    if (!complete || m_isComplete) return;
+    m_isComplete = true;
     ClearHints();
     if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
     rt::Messenger::Broadcast(EventDefines::COMPLETE_LEVEL);
@@ -259,6 +345,21 @@ void PlayBoard::CheckGameComplete() {
 
 void PlayBoard::Reset() {
     BoardFeedback::PlayUISound("restore");
+    if (m_isComplete) {
+        // A finished level starts over: the wave and the last drop counts stop, every piece gets
+        // its own colour and size back, and the count and the lock start again.
+        StopAllRoutines();
+        for (Piece* p : m_onBoardPieces) {
+            for (Tile* t : p->m_tileList) {
+                rt::Tweens::KillAll(&t->gameObject(), false);
+                t->transform().SetLocalScale(glm::vec3(1.0f));
+            }
+            p->UpdateColor();
+        }
+        m_isComplete = false;
+        m_movingCount = m_maxBlock;
+        rt::Messenger::Broadcast<int32_t>(EventDefines::UPDATE_DROP_COUNT, m_movingCount, rt::Messenger::Mode::Optional);
+    }
     for (Piece* p : m_onBoardPieces)
         if (auto* play = dynamic_cast<PlayPiece*>(p)) play->Restore();
 }
@@ -325,12 +426,10 @@ bool PlayBoard::ShowHint(Piece* piece) {
     const std::vector<Piece*> group = FindPiecesWithSample(piece);
     for (Piece* s : group) {
         if (s->IsExtra() || IsPlaceTaken(s->m_center, group)) continue;
-        Piece* ghost = CreateHintPiece(m_hintPiecesAnchor, s->m_defaultPositions, piece->Id());
+        Piece* ghost = CreateGhostOnCells(m_hintPiecesAnchor, s->m_defaultPositions, piece->Id());
         if (!ghost) return false;
         ghost->Alpha(0.0f);
         ghost->FadeTo(1.0f, 0.5f);
-        ghost->transform().SetLocalScale(glm::vec3(1.0f));
-        ghost->transform().SetLocalPosition(GetLocalPosition(s->m_center));
         if (m_guideFinger) {
             m_curPiece = piece;
             m_hintPiece = ghost;
@@ -359,14 +458,6 @@ bool PlayBoard::ShowHint() {
     return false;
 }
 
-Piece* PlayBoard::CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id) {
-    Piece* piece = ObjectPoolManager::InstantiateWithPool<Piece>(m_pieceTemplate);
-    if (!piece) return nullptr;
-    piece->Initialize(this, id, parent, positions);
-    FillPiece(piece, positions, positions.empty() ? glm::vec3(0.0f) : GetLocalPosition(positions.front()), m_hitTile);
-    return piece;
-}
-
 void PlayBoard::SetHintLayerActive(bool active) {
     if (!m_hintCanvasGroup) return;
     if (!active) {
@@ -384,16 +475,12 @@ void PlayBoard::SetHintLayerActive(bool active) {
 }
 
 void PlayBoard::ClearHints() {
+    // The finger points from a piece to a ghost; with the ghosts gone it has nothing to show.
+    InactivateFinger();
+    m_curPiece = nullptr;
+    m_hintPiece = nullptr;
     SetHintLayerActive(false);
-    for (Piece* ghost : m_hintPieces) {
-        std::erase(m_pieces, ghost);
-        for (Tile* t : ghost->m_tileList) {
-            std::erase(m_tileList, t);
-            ReturnToPool(&t->gameObject());
-        }
-        ghost->Release();
-        ReturnToPool(&ghost->gameObject());
-    }
+    for (Piece* ghost : m_hintPieces) DestroyGhost(ghost);
     m_hintPieces.clear();
 }
 
@@ -430,7 +517,10 @@ void PlayBoard::InactivateFinger() {
         m_fingerSequence->Kill(true);
         m_fingerSequence.reset();
     }
-    if (m_guideFinger) m_guideFinger->gameObject().SetActive(false);
+    if (m_guideFinger) {
+        m_guideFinger->SetColor(rt::Color::White().WithAlpha(0.0f));
+        m_guideFinger->gameObject().SetActive(false);
+    }
 }
 
 void PlayBoard::SetTutorialMode(int32_t step) {
@@ -451,6 +541,7 @@ RT_REGISTER_TYPE(Combyx::PlayBoard, "Combyx.PlayBoard") {
     type.Field("m_backgroundTemplate", &Combyx::PlayBoard::m_backgroundTemplate);
     type.Field("m_outlineTemplate", &Combyx::PlayBoard::m_outlineTemplate);
     type.Field("m_trayBackdropTemplate", &Combyx::PlayBoard::m_trayBackdropTemplate);
+    type.Field("m_shadowTemplate", &Combyx::PlayBoard::m_shadowTemplate);
     type.Field("m_tutorialGroup", &Combyx::PlayBoard::m_tutorialGroup);
     type.Field("m_tutorialGuides", &Combyx::PlayBoard::m_tutorialGuides);
     type.Field("m_guideFinger", &Combyx::PlayBoard::m_guideFinger);
@@ -458,6 +549,9 @@ RT_REGISTER_TYPE(Combyx::PlayBoard, "Combyx.PlayBoard") {
     type.Field("m_dragGuideTemplate", &Combyx::PlayBoard::m_dragGuideTemplate);
     type.Field("m_fieldBackdrop", &Combyx::PlayBoard::m_fieldBackdrop);
     type.Field("m_maxFieldScale", &Combyx::PlayBoard::m_maxFieldScale);
+    type.Field("m_trayAnchor", &Combyx::PlayBoard::m_trayAnchor);
+    type.Field("m_trayOrigin", &Combyx::PlayBoard::m_trayOrigin);
+    type.Field("m_trayPanel", &Combyx::PlayBoard::m_trayPanel);
     type.Operation("ShowHint", static_cast<bool (Combyx::PlayBoard::*)()>(&Combyx::PlayBoard::ShowHint));
     type.Operation("Reset", &Combyx::PlayBoard::Reset);
 }

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include "game/board/board.h"
+#include "runtime/render/rect.h"
 #include "runtime/core/routine.h"
 #include "runtime/tween/sequence.h"
 #include "runtime/tween/tween.h"
@@ -42,6 +44,8 @@ public:
     Tile* m_backgroundTemplate = nullptr;
     Tile* m_outlineTemplate = nullptr;
     Tile* m_trayBackdropTemplate = nullptr;
+    // Optional: one soft shadow tile per piece tile, shown under a held piece.
+    Tile* m_shadowTemplate = nullptr;
     rt::GameObject* m_tutorialGroup = nullptr;
     std::vector<rt::GameObject*> m_tutorialGuides;
     rt::UiImage* m_guideFinger = nullptr;
@@ -51,9 +55,23 @@ public:
     // anchor's parent, so it does not fly in).
     rt::UiImage* m_fieldBackdrop = nullptr;
     static constexpr float FIELD_PADDING = 22.0f;
+    // The landing's squash (scale factors across and up) and how long it takes to settle.
+    static constexpr float LAND_SQUASH_X = 1.07f;
+    static constexpr float LAND_SQUASH_Y = 0.9f;
+    static constexpr float LAND_SETTLE_TIME = 0.22f;
+    // Drag guides: the hint shade of the piece's colour at this opacity; the held piece's opacity
+    // while it would fit.
+    static constexpr float GUIDE_ALPHA = 0.85f;
+    static constexpr float HELD_OVER_FIT_ALPHA = 0.78f;
     // The field is scaled so the level's cells (and plate) fill the rectangle of the field
     // anchor's parent, but never beyond this, so a level of three cells stays a calm size.
     float m_maxFieldScale = 2.0f;
+    // Optional: the tray (scaled to fit its pieces), the origin of its layout (the parent of the
+    // tray and backdrop anchors) and its panel. With them the board lays itself out on the screen's
+    // safe area (BoardLayout) at every load and whenever the screen changes.
+    rt::Transform* m_trayAnchor = nullptr;
+    rt::Transform* m_trayOrigin = nullptr;
+    rt::Transform* m_trayPanel = nullptr;
 
     int32_t MaxBlock() const { return m_maxBlock; }
     void SetMaxBlock(int32_t n) { m_maxBlock = n; }
@@ -66,6 +84,8 @@ public:
     Piece* CurPiece() const { return m_curPiece; }
     Piece* HintPiece() const { return m_hintPiece; }
     bool IsFingerRunning() const { return m_fingerSequence.has_value(); }
+    // Set when every slot is covered; the board takes no drags until the next Prepare or Reset.
+    bool IsComplete() const { return m_isComplete; }
 
     void Prepare() override;
     void Clear() override;
@@ -87,12 +107,14 @@ public:
     void CheckGameComplete();
     std::vector<Tile*> GetTileOnBoard() const;
     void ClearBoard();
+    // Fits the field and tray to the screen's safe area now (also run at each load and when the
+    // screen's size or safe area changes).
+    void ApplyLayout();
 
     // Hints and tutorial guidance.
     bool ShowHint();
     bool ShowHint(Piece* piece);
     std::vector<Piece*> FindPiecesWithSample(Piece* sample) const;
-    Piece* CreateHintPiece(rt::Transform* parent, const std::vector<glm::vec2>& positions, int32_t id);
     void ClearHints();
     void ActivateFinger();
     void InactivateFinger();
@@ -111,6 +133,9 @@ private:
     rt::Routine DropRoutine(Piece* piece);
     rt::Routine WaveRoutine(std::vector<Tile*> tiles);
     void SetHintLayerActive(bool active);
+    void LateUpdate() override;
+    // Places the field anchor for the present scale: the plate's centre on the field area's.
+    void PlaceField();
     // The field's scale for a plate of this size (local units) in the field anchor's parent.
     float FitScale(glm::vec2 plate) const;
 
@@ -121,6 +146,12 @@ private:
     int32_t m_movingCount = 0;
     int32_t m_maxBlock = 0;
     bool m_isTutorialMode = false;
+    bool m_isComplete = false;
+    glm::vec4 m_guideColor{1.0f};
+    glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
+    glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
+    glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
+    rt::Rect m_layoutSafeArea;
     std::vector<rt::GameObject*> m_guideList;
     std::vector<Piece*> m_hintPieces;
     std::optional<rt::Sequence> m_fingerSequence;

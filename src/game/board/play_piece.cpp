@@ -1,6 +1,7 @@
 #include "game/board/play_piece.h"
 
 #include "framework/core/log.h"
+#include "game/board/board_feedback.h"
 #include "game/board/play_board.h"
 #include "game/board/tile.h"
 #include "runtime/core/game_object.h"
@@ -20,12 +21,17 @@ void PlayPiece::UpdatePiece() {
 
 void PlayPiece::OnPointerDown(const rt::PointerEventData& event) {
     if (m_status != Status::OnBoard && m_status != Status::OnBottom) return;
+    // A finished level is locked until it is prepared again or reset.
+    if (m_playBoard && m_playBoard->IsComplete()) return;
     if (m_status == Status::OnBoard && m_playBoard) m_playBoard->ClearCovers(this);
     m_movingOffset = glm::vec3(0.0f, LIFT, 0.0f);
     // A landing punch may still run; the lift must start from a clean scale.
     rt::Tweens::KillAll(&gameObject(), false);
-    // Lifted, the piece is as big as the cells it will cover.
-    rt::Tweens::Scale(transform(), m_board ? m_board->FieldScale() : 1.0f, LIFT_TIME);
+    // Lifted, the piece is a little larger than the cells it will cover, over its shadow.
+    rt::Tweens::Scale(transform(), (m_board ? m_board->FieldScale() : 1.0f) * LIFT_SCALE, LIFT_TIME);
+    ShowShadow(true);
+    BoardFeedback::PlayUISound("pick");
+    BoardFeedback::TriggerHaptics(BoardFeedback::Haptic::LightImpact);
     m_liftMove = rt::Tweens::Move(transform(), transform().Position() + m_movingOffset, LIFT_TIME);
     m_positionOnBoard.clear();
     UpdatePiece();
@@ -42,10 +48,22 @@ void PlayPiece::OnDrag(const rt::PointerEventData& event) {
     if (m_board) m_board->CheckMatch(this);
 }
 
+void PlayPiece::OnEndDrag(const rt::PointerEventData& event) {
+    if (m_status != Status::Dragging) return;
+    ShowShadow(false);
+    for (Tile* t : m_tileList) t->Alpha(t->DefaultOpacity());
+    Piece::OnEndDrag(event);
+}
+
+void PlayPiece::ShowShadow(bool show) {
+    for (Tile* s : m_shadows) s->gameObject().SetActive(show);
+}
+
 void PlayPiece::OnCompleteMoveToBoard() {
     Kestu::Log::Trace("OnCompleteMoveToBoard()");
     m_status = Status::OnBoard;
     for (Tile* t : m_matches) {
+        t->SetIsReserved(false);
         t->SetIsCovered(true);
         m_positionOnBoard.push_back(t->SlotPosition());
     }
@@ -77,6 +95,7 @@ void PlayPiece::OnInactiveResuable() {
     m_playBoard = nullptr;
     m_movingOffset = glm::vec3(0.0f);
     m_liftMove = {};
+    m_shadows.clear();
 }
 
 void PlayPiece::UpdateTileBoardPosition() {

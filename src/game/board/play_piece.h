@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -21,6 +22,11 @@ public:
     static constexpr float SPEED_TO_BOARD = 10.0f;
     static constexpr float SPEED_CANCEL = 15.0f;
     static constexpr float SPEED_RESTORE = 20.0f;
+    // A held piece is drawn this much larger than the cells it would cover, so it reads as lifted.
+    static constexpr float LIFT_SCALE = 1.06f;
+    // Its shadow on the board, in the piece's own units: down and a little to the right.
+    static constexpr float SHADOW_OFFSET_X = 5.0f;
+    static constexpr float SHADOW_OFFSET_Y = -14.0f;
 
     RT_COMPONENT(PlayPiece);
 
@@ -32,6 +38,13 @@ public:
     void OnCompleteMoveToBottom() override;
     void OnPointerDown(const rt::PointerEventData& event) override;
     void OnPointerUp(const rt::PointerEventData& event) { OnEndDrag(event); }
+    void OnEndDrag(const rt::PointerEventData& event) override;
+
+    // The shadow tiles the board gave the piece (children of the piece, drawn under its tiles);
+    // shown only while the piece is held.
+    void AddShadow(Tile* shadow) { m_shadows.push_back(shadow); }
+    const std::vector<Tile*>& Shadows() const { return m_shadows; }
+    void ShowShadow(bool show);
 
     void OnInactiveResuable() override;
 
@@ -43,6 +56,7 @@ public:
 private:
     PlayBoard* m_playBoard = nullptr;
     rt::Tween m_liftMove;
+    std::vector<Tile*> m_shadows;
 };
 
 }  // namespace Combyx

@@ -39,6 +39,7 @@ void Tile::OnInitializePotentialDrag(rt::PointerEventData& event) {
 
 void Tile::Initialize(Board* board) {
     m_isCovered = false;
+    m_isReserved = false;
     m_board = board;
 }
 
@@ -99,6 +100,7 @@ void Tile::OnInactiveResuable() {
     m_piece = nullptr;
     m_board = nullptr;
     m_isCovered = false;
+    m_isReserved = false;
     if (m_rectTransform) m_rectTransform->SetSizeDelta(m_defaultSize);
     if (m_image) {
         m_image->rectTransform().SetSizeDelta(m_defaultSize);

@@ -8,6 +8,7 @@
 #include <glm/vec4.hpp>
 
 #include "framework/fx/ireusable_object.h"
+#include "game/board/hex_grid.h"
 #include "game/board/tile_type.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/template/type_registry.h"
@@ -30,9 +31,9 @@ class Tile : public rt::Behaviour, public Kestu::Internal::IReusableObject, publ
 public:
     RT_COMPONENT(Tile);
 
-    static constexpr float EDGE_SIZE = 42.0f;
-    static constexpr float WIDTH = 84.0f;
-    static constexpr float HEIGHT = 72.744f;
+    static constexpr float EDGE_SIZE = HexGrid::EDGE_SIZE;
+    static constexpr float WIDTH = HexGrid::WIDTH;
+    static constexpr float HEIGHT = HexGrid::HEIGHT;
 
     // Authored on the template: the picture (found on the tile's own object when not set) and the
     // touch rectangle, if the tile has one (piece tiles do; it doubles in the tray).
@@ -51,6 +52,10 @@ public:
     glm::vec3 Position() const;
     bool IsCovered() const { return m_isCovered; }
     void SetIsCovered(bool covered) { m_isCovered = covered; }
+    // For a slot tile: a piece is flying onto it. Such a slot is taken for every other piece.
+    bool IsReserved() const { return m_isReserved; }
+    void SetIsReserved(bool reserved) { m_isReserved = reserved; }
+    bool IsTaken() const { return m_isCovered || m_isReserved; }
     Board* GetBoard() const { return m_board; }
     float DefaultOpacity() const { return m_defaultOpacity; }
     glm::vec2 DefaultSize() const { return m_defaultSize; }
@@ -88,6 +93,7 @@ private:
     glm::vec2 m_boardPosition{0.0f};
     glm::vec2 m_slotPosition{0.0f};
     bool m_isCovered = false;
+    bool m_isReserved = false;
     Board* m_board = nullptr;
     float m_defaultOpacity = 1.0f;
     glm::vec2 m_defaultSize{WIDTH, HEIGHT};

@@ -36,6 +36,9 @@ protected:
     void RequestDestroy(bool immediate) override;
 
 private:
+    // Drops the event listeners registered with this component as owner.
+    void Disconnect();
+
     GameObject* m_gameObject = nullptr;
     bool m_awoken = false;
     bool m_destroyQueued = false;

@@ -7,6 +7,7 @@
 #include "runtime/core/behaviour.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/messenger.h"
 #include "runtime/core/scene.h"
 
 namespace rt {
@@ -117,6 +118,7 @@ void GameObject::RemoveComponent(Component* c) {
         if (b->m_live) b->Leave();
         b->StopAllRoutines();
     }
+    c->Disconnect();
     if (c->m_awoken) c->OnDestroy();
     auto it = std::find_if(m_components.begin(), m_components.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
@@ -141,6 +143,7 @@ void GameObject::RequestDestroy(bool immediate) {
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component* c = m_components[i].get();
         if (auto* b = dynamic_cast<Behaviour*>(c)) b->StopAllRoutines();
+        c->Disconnect();
         if (c->m_awoken) {
             c->m_awoken = false;
             c->OnDestroy();
@@ -205,7 +208,13 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 
 // Component and Behaviour live here too: their lifecycle is the game object's.
 
-Component::~Component() = default;
+Component::~Component() { Messenger::RemoveAllOf(this); }
+
+void Component::Disconnect() {
+    // Owners register as whatever `this` their class sees; cover the most derived address too.
+    Messenger::RemoveAllOf(static_cast<const void*>(this));
+    Messenger::RemoveAllOf(dynamic_cast<const void*>(this));
+}
 
 std::string Component::TypeName() const {
     std::string n = typeid(*this).name();

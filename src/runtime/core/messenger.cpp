@@ -10,9 +10,21 @@ Messenger::ListenerId g_nextId = 1;
 const std::type_index NO_ARGUMENT = std::type_index(typeid(void));
 }  // namespace
 
+// Never destroyed: objects torn down at exit still unregister from it.
 Messenger::Table& Messenger::Channels() {
-    static Table table;
-    return table;
+    static Table* table = new Table;
+    return *table;
+}
+
+std::unordered_map<const void*, size_t>& Messenger::Owners() {
+    static auto* owners = new std::unordered_map<const void*, size_t>;
+    return *owners;
+}
+
+void Messenger::Forget(const Listener& l) {
+    if (!l.owner) return;
+    auto it = Owners().find(l.owner);
+    if (it != Owners().end() && --it->second == 0) Owners().erase(it);
 }
 
 Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index type, std::function<void(const void*)> fn,
@@ -32,6 +44,7 @@ Messenger::ListenerId Messenger::Add(std::string_view name, std::type_index type
     }
     const ListenerId id = g_nextId++;
     listeners.push_back(std::make_unique<Listener>(Listener{id, type, std::move(fn), owner, false}));
+    if (owner) ++Owners()[owner];
     return id;
 }
 
@@ -52,6 +65,7 @@ void Messenger::RemoveListener(ListenerId id) {
         for (auto& l : channel.listeners)
             if (l->id == id && !l->removed) {
                 l->removed = true;
+                Forget(*l);
                 channel.holes = true;
                 Compact(channel);
                 return;
@@ -64,12 +78,15 @@ void Messenger::RemoveListener(std::string_view name, const void* owner) {
     for (auto& l : it->second.listeners)
         if (l->owner == owner && !l->removed) {
             l->removed = true;
+            Forget(*l);
             it->second.holes = true;
         }
     Compact(it->second);
 }
 
 void Messenger::RemoveAllOf(const void* owner) {
+    if (!owner || !Owners().contains(owner)) return;
+    Owners().erase(owner);
     for (auto& [name, channel] : Channels()) {
         for (auto& l : channel.listeners)
             if (l->owner == owner && !l->removed) {
@@ -86,6 +103,7 @@ void Messenger::Cleanup() {
         channel.holes = true;
         Compact(channel);
     }
+    Owners().clear();
 }
 
 size_t Messenger::ListenerCount(std::string_view name) {

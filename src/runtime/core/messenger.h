@@ -12,6 +12,8 @@ namespace rt {
 // The named-event broadcaster. Listeners register by event name, without an argument or with one
 // typed argument. A required broadcast with no listener logs
 // "Broadcasting message {name} but no listener found."; an optional one stays silent.
+// A listener registered with a component as its owner is removed when that component is
+// destroyed; a listener removed during a broadcast is not called by it any more.
 class Messenger {
 public:
     enum class Mode { Required, Optional };
@@ -26,6 +28,7 @@ public:
     static void RemoveListener(ListenerId id);
     // Every listener of `name` registered with this owner.
     static void RemoveListener(std::string_view name, const void* owner);
+    // Components call this when they are destroyed, so a listener never outlives its owner.
     static void RemoveAllOf(const void* owner);
     static void Cleanup();
 
@@ -60,6 +63,9 @@ private:
     static void Send(std::string_view name, std::type_index type, const void* arg, Mode mode);
     static void Compact(Channel& c);
     static Table& Channels();
+    // Live listeners per owner, so destroying an object that never listened costs one lookup.
+    static std::unordered_map<const void*, size_t>& Owners();
+    static void Forget(const Listener& l);
 };
 
 }  // namespace rt

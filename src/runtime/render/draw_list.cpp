@@ -17,6 +17,7 @@ void DrawList::Clear(glm::ivec2 framePixels) {
     m_vertices.clear();
     m_indices.clear();
     m_commands.clear();
+    m_itemStarts.clear();
     UpdateMatrix();
 }
 
@@ -93,6 +94,7 @@ void DrawList::AddMesh(const std::shared_ptr<const Texture>& texture, std::span<
                        std::span<const uint32_t> indices) {
     if (vertices.empty() || indices.size() < 3 || m_clips.back().Empty() || Opacity() <= 0) return;
     DrawCommand& cmd = CommandFor(texture);
+    m_itemStarts.push_back(static_cast<uint32_t>(m_indices.size()));
     uint32_t base = static_cast<uint32_t>(m_vertices.size());
     float opacity = Opacity();
     for (const Vertex& v : vertices) m_vertices.push_back({ToPixels(v.position), v.uv, ScaleColor(v.color, opacity)});
@@ -104,6 +106,7 @@ void DrawList::AddMesh(const std::shared_ptr<const Texture>& texture, std::span<
 void DrawList::QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&p)[4], const Rect& uv,
                           uint32_t color) {
     DrawCommand& cmd = CommandFor(texture);
+    m_itemStarts.push_back(static_cast<uint32_t>(m_indices.size()));
     uint32_t base = static_cast<uint32_t>(m_vertices.size());
     // Corners are bottom-left, bottom-right, top-right, top-left; uv y grows downwards.
     m_vertices.push_back({p[0], {uv.x, uv.YMax()}, color});

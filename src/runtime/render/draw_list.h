@@ -74,6 +74,9 @@ public:
     std::span<const Vertex> Vertices() const { return m_vertices; }
     std::span<const uint32_t> Indices() const { return m_indices; }
     std::span<const DrawCommand> Commands() const { return m_commands; }
+    // Where each drawn item (a quad, a glyph, a mesh) starts in Indices(), in order; an item ends
+    // where the next begins. What changed between two lists is found item by item (DamageTracker).
+    std::span<const uint32_t> ItemStarts() const { return m_itemStarts; }
 
 private:
     void UpdateMatrix();
@@ -90,6 +93,7 @@ private:
     std::vector<Vertex> m_vertices;
     std::vector<uint32_t> m_indices;
     std::vector<DrawCommand> m_commands;
+    std::vector<uint32_t> m_itemStarts;
 };
 
 }  // namespace rt

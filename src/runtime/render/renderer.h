@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <span>
 
 #include <glm/vec2.hpp>
 
@@ -28,6 +30,15 @@ public:
     // The frame so far as 24-bit RGB; the rectangle is clipped to the frame. Empty on failure.
     virtual std::optional<RgbImage> Capture(const RectInt& area) = 0;
     virtual void EndFrame() = 0;
+
+    // Redraw only these rectangles in the next frame (disjoint, frame pixels); the rest of the
+    // picture is the frame presented last. Ignored by renderers that keep no picture between
+    // frames (FrameStamp() 0). A new frame size draws everything whatever was set.
+    virtual void SetDamage(std::span<const RectInt> /*rects*/) {}
+    // Names the picture the renderer holds now: a new value with every presented frame, unique
+    // between renderers, 0 when the picture is not kept. Damage is only valid against the
+    // stamp read after one's own last frame.
+    virtual uint64_t FrameStamp() const { return 0; }
 };
 
 }  // namespace rt

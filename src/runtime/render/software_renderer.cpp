@@ -1,6 +1,7 @@
 #include "runtime/render/software_renderer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <thread>
 
 #include "runtime/render/render_workers.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr int kBandRows = 64;
 // Lists smaller than this are not worth waking the workers for.
 constexpr size_t kMinTrianglesForThreads = 64;
+
+std::atomic<uint64_t> g_stamps{0};
 
 // Whether the list starts with two triangles of one opaque colour that tile a rectangle over the
 // whole frame, so a clear beneath them would never show. Each must use three of the rectangle's
@@ -58,7 +61,18 @@ SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads) : m_frame(std::
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::Resize(glm::ivec2 size) {
-    if (size != OutputSize()) m_frame = Image(std::max(1, size.x), std::max(1, size.y));
+    if (size == OutputSize()) return;
+    m_frame = Image(std::max(1, size.x), std::max(1, size.y));
+    m_stamp = 0;
+    m_partial = false;
+}
+
+void SoftwareRenderer::SetDamage(std::span<const RectInt> rects) {
+    m_partial = true;
+    m_regions.clear();
+    const RectInt frame{0, 0, m_frame.Width(), m_frame.Height()};
+    for (const RectInt& r : rects)
+        if (RectInt c = r.Intersect(frame); !c.Empty()) m_regions.push_back(c);
 }
 
 const Image& SoftwareRenderer::Frame() const {
@@ -69,6 +83,10 @@ const Image& SoftwareRenderer::Frame() const {
 void SoftwareRenderer::BeginFrame(const Color& clear) {
     // Cleared band by band with the first list drawn, while the band is in cache.
     m_clear = PackPremultiplied(clear);
+    // Damage holds against the picture kept; without one (new, resized) everything is drawn.
+    if (!m_partial || m_stamp == 0) m_regions.assign(1, RectInt{0, 0, m_frame.Width(), m_frame.Height()});
+    m_partial = false;
+    CutTasks();
     if (++m_frames % 256 == 0) std::erase_if(m_extents, [](const auto& e) { return e.second.texture.expired(); });
 }
 
@@ -83,33 +101,58 @@ const TexelExtents* SoftwareRenderer::ExtentsFor(const std::shared_ptr<const Tex
     return &it->second.extents;
 }
 
+void SoftwareRenderer::CutTasks() {
+    m_tasks.clear();
+    for (const RectInt& r : m_regions)
+        for (int y = r.y; y < r.YMax();) {
+            // Cut on the band grid, so a band of damage is drawn as in a full frame.
+            const int end = std::min(r.YMax(), (y / kBandRows + 1) * kBandRows);
+            m_tasks.push_back({r.x, y, r.width, end - y});
+            y = end;
+        }
+}
+
+void SoftwareRenderer::ClearRect(const RectInt& r, uint32_t color) const {
+    if (r.x == 0 && r.width == m_frame.Width()) {
+        std::fill(m_frame.Row(r.y), m_frame.Row(r.y) + size_t(r.width) * r.height, color);
+        return;
+    }
+    for (int y = r.y; y < r.YMax(); ++y) std::fill(m_frame.Row(y) + r.x, m_frame.Row(y) + r.XMax(), color);
+}
+
 void SoftwareRenderer::FlushClear() const {
     if (!m_clear) return;
-    std::fill(m_frame.Data(), m_frame.Data() + size_t(m_frame.Width()) * m_frame.Height(), *m_clear);
+    for (const RectInt& r : m_regions) ClearRect(r, *m_clear);
     m_clear.reset();
+}
+
+void SoftwareRenderer::EndFrame() {
+    FlushClear();
+    m_drawn = m_regions;
+    m_stamp = ++g_stamps;
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
     if (m_clear && StartsWithOpaqueCover(list, m_frame.Width(), m_frame.Height())) m_clear.reset();
     m_commandExtents.clear();
     for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
-    const int w = m_frame.Width(), h = m_frame.Height();
-    const int bands = (h + kBandRows - 1) / kBandRows;
-    auto band = [&](int b) {
-        int y0 = b * kBandRows, y1 = std::min(h, y0 + kBandRows);
-        DrawBand(list, {0, y0, w, y1 - y0});
-    };
-    if (m_threads > 1 && bands > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads) {
+    if (m_regions.empty()) {  // drawn without BeginFrame
+        m_regions.assign(1, RectInt{0, 0, m_frame.Width(), m_frame.Height()});
+        CutTasks();
+    }
+    const int tasks = int(m_tasks.size());
+    auto task = [&](int t) { DrawBand(list, m_tasks[size_t(t)]); };
+    if (m_threads > 1 && tasks > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads) {
         if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
-        m_workers->Run(bands, band);
+        m_workers->Run(tasks, task);
     } else {
-        for (int b = 0; b < bands; ++b) band(b);
+        for (int t = 0; t < tasks; ++t) task(t);
     }
     m_clear.reset();
 }
 
 void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
-    if (m_clear) std::fill(m_frame.Row(band.y), m_frame.Row(band.y) + size_t(band.width) * band.height, *m_clear);
+    if (m_clear) ClearRect(band, *m_clear);
     auto vertices = list.Vertices();
     auto indices = list.Indices();
     const float top = float(band.y) - 1, bottom = float(band.YMax()) + 1;
@@ -117,6 +160,7 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
         const DrawCommand& cmd = list.Commands()[k];
         const RectInt clip = cmd.clip.Intersect(band);
         if (clip.Empty()) continue;
+        const float left = float(clip.x) - 1, right = float(clip.XMax()) + 1;
         const Texture* texture = cmd.texture.get();
         uint32_t end = std::min<uint32_t>(cmd.firstIndex + cmd.indexCount, uint32_t(indices.size()));
         for (uint32_t i = cmd.firstIndex; i + 2 < end; i += 3) {
@@ -125,6 +169,8 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
             // Most triangles miss a band; a rough test on the rows spares their setup.
             float ya = vertices[a].position.y, yb = vertices[b].position.y, yc = vertices[c].position.y;
             if ((ya < top && yb < top && yc < top) || (ya > bottom && yb > bottom && yc > bottom)) continue;
+            float xa = vertices[a].position.x, xb = vertices[b].position.x, xc = vertices[c].position.x;
+            if ((xa < left && xb < left && xc < left) || (xa > right && xb > right && xc > right)) continue;
             TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
         }
     }

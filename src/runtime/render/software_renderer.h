@@ -34,11 +34,18 @@ public:
     void BeginFrame(const Color& clear) override;
     void Submit(const DrawList& list) override;
     std::optional<RgbImage> Capture(const RectInt& area) override;
-    void EndFrame() override { FlushClear(); }
+    void EndFrame() override;
+    void SetDamage(std::span<const RectInt> rects) override;
+    uint64_t FrameStamp() const override { return m_stamp; }
+
+    // What the frame presented last redrew: its damage, or the whole frame.
+    std::span<const RectInt> DrawnRegions() const { return m_drawn; }
 
 private:
     void DrawBand(const DrawList& list, const RectInt& band);
     void FlushClear() const;
+    void ClearRect(const RectInt& r, uint32_t color) const;
+    void CutTasks();
     const TexelExtents* ExtentsFor(const std::shared_ptr<const Texture>& texture);
 
     struct CachedExtents {
@@ -53,6 +60,10 @@ private:
     // A clear not yet written: the first Submit writes it band by band, Frame() all at once.
     mutable Image m_frame;
     mutable std::optional<uint32_t> m_clear;
+    // This frame's regions (the damage, or the whole frame), cut into bands that are drawn as tasks.
+    std::vector<RectInt> m_regions, m_tasks, m_drawn;
+    bool m_partial = false;
+    uint64_t m_stamp = 0;
     int m_threads = 1;
     std::unique_ptr<RenderWorkers> m_workers;  // started by the first list big enough to share
 };

@@ -201,6 +201,21 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
         }
         return;
     }
+    // A colour that changes only down the triangle (a vertical gradient) is one colour per row,
+    // worked out as the per-pixel path would at the row's first pixel.
+    if (!tex && shortcuts && colorPlanes[0].ddx == 0 && colorPlanes[1].ddx == 0 && colorPlanes[2].ddx == 0 &&
+        colorPlanes[3].ddx == 0) {
+        for (int64_t y = by0; y <= by1; ++y) {
+            int64_t lo, hi;
+            if (!span(lo, hi)) continue;
+            const double cx = double(lo) + 0.5, cy = double(y) + 0.5;
+            uint32_t col = 0;
+            for (int k = 0; k < 4; ++k)
+                col |= uint32_t(std::clamp(float(colorPlanes[k].At(cx, cy)) + 0.5f, 0.0f, 255.0f)) << (8 * k);
+            pixel_ops::OverSolid(target.Row(int(y)) + lo, int(hi - lo + 1), col);
+        }
+        return;
+    }
 
     FixedPlane sFix, tFix;
     Mode mode = Mode::PerPixel;

@@ -105,6 +105,7 @@ std::optional<RgbImage> SdlRenderer::Capture(const RectInt& area) {
 
 void SdlRenderer::EndFrame() {
     if (m_software) {
+        m_software->EndFrame();
         const Image& frame = m_software->Frame();
         int w = 0, h = 0;
         if (m_softwareFrame) SDL_QueryTexture(m_softwareFrame, nullptr, nullptr, &w, &h);

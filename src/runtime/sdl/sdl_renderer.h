@@ -33,6 +33,11 @@ public:
     void Submit(const DrawList& list) override;
     std::optional<RgbImage> Capture(const RectInt& area) override;
     void EndFrame() override;
+    void SetDamage(std::span<const RectInt> rects) override {
+        if (m_software) m_software->SetDamage(rects);
+    }
+    // The GPU's back buffer is not kept between frames; the software frame is.
+    uint64_t FrameStamp() const override { return m_software ? m_software->FrameStamp() : 0; }
 
 private:
     struct Uploaded {

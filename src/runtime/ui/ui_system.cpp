@@ -1,7 +1,6 @@
 #include "runtime/ui/ui_system.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "runtime/core/engine.h"
@@ -9,6 +8,7 @@
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/particles/particle_system.h"
+#include "runtime/render/damage_tracker.h"
 #include "runtime/render/draw_list.h"
 #include "runtime/render/renderer.h"
 #include "runtime/ui/canvas.h"
@@ -28,20 +28,11 @@ struct State {
     Renderer* renderer = nullptr;
     int hooks[3] = {0, 0, 0};
     DrawList list;
-    // What the last presented frame was made of: an identical frame is not drawn again, so an
-    // idle screen costs almost nothing on a CPU-drawn desktop.
-    std::vector<Vertex> lastVertices;
-    std::vector<uint32_t> lastIndices;
-    struct CommandKey {
-        uint64_t texture;
-        uint32_t revision;
-        RectInt clip;
-        uint32_t first, count;
-        bool operator==(const CommandKey&) const = default;
-    };
-    std::vector<CommandKey> lastCommands, commands;
-    glm::ivec2 lastFrame{0, 0};
-    Color lastBackground{};
+    // What changed since the frame presented last: only that is drawn again, and an unchanged
+    // frame not at all, so a still screen costs almost nothing on a CPU-drawn desktop.
+    DamageTracker damage;
+    Renderer* lastRenderer = nullptr;
+    uint64_t lastStamp = 0;
     bool redraw = true;
 };
 State& S() {
@@ -107,43 +98,24 @@ void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
 
 void UiSystem::RequestRedraw() { S().redraw = true; }
 
-namespace {
-bool SameAsLastFrame(glm::ivec2 frame, const Color& background) {
-    State& s = S();
-    s.commands.clear();
-    for (const DrawCommand& c : s.list.Commands())
-        s.commands.push_back({c.texture ? c.texture->Id() : 0, c.texture ? c.texture->Revision() : 0, c.clip,
-                              c.firstIndex, c.indexCount});
-    const auto v = s.list.Vertices();
-    const auto i = s.list.Indices();
-    const bool same = !s.redraw && frame == s.lastFrame && background == s.lastBackground &&
-                      s.commands == s.lastCommands && v.size() == s.lastVertices.size() &&
-                      i.size() == s.lastIndices.size() &&
-                      std::memcmp(v.data(), s.lastVertices.data(), v.size_bytes()) == 0 &&
-                      std::memcmp(i.data(), s.lastIndices.data(), i.size_bytes()) == 0;
-    if (!same) {
-        s.lastVertices.assign(v.begin(), v.end());
-        s.lastIndices.assign(i.begin(), i.end());
-        std::swap(s.lastCommands, s.commands);
-        s.lastFrame = frame;
-        s.lastBackground = background;
-        s.redraw = false;
-    }
-    return same;
-}
-}  // namespace
-
 void UiSystem::DrawFrame(Renderer& renderer) {
     State& s = S();
     const glm::ivec2 frame = renderer.OutputSize();
     BuildFrame(s.list, frame);
     const SceneCamera* cam = SceneCamera::Main();
     const Color background = cam ? cam->BackgroundColor() : Color::FromHex(0xF4F1EA);
-    if (SameAsLastFrame(frame, background) && !FrameCapture::Pending()) return;
+    // Damage holds only against the picture this system left in this renderer.
+    const bool ours = &renderer == s.lastRenderer && renderer.FrameStamp() == s.lastStamp;
+    const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
+    s.redraw = false;
+    if (damage.empty() && !FrameCapture::Pending()) return;
+    if (!s.damage.Everything()) renderer.SetDamage(damage);
     renderer.BeginFrame(background);
     renderer.Submit(s.list);
     if (FrameCapture::Pending()) FrameCapture::Serve(renderer);
     renderer.EndFrame();
+    s.lastRenderer = &renderer;
+    s.lastStamp = renderer.FrameStamp();
 }
 
 }  // namespace rt

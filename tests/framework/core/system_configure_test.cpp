@@ -7,10 +7,10 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "framework/core/analytics_service.h"
+#include "framework/platform/analytics_service.h"
 #include "framework/core/options.h"
-#include "framework/core/remote_config.h"
-#include "framework/core/social_service.h"
+#include "framework/platform/remote_config.h"
+#include "framework/platform/social_service.h"
 #include "runtime/core/haptics.h"
 #include "runtime/core/paths.h"
 #include "runtime/storage/settings_store.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
 #include "runtime/text/culture.h"
 #include "support/log_capture.h"

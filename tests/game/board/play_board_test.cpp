@@ -51,13 +51,17 @@ TEST_F(PlayBoardFixture, ADropCoversSlotsAndCountsOneTenthOfASecondLater) {
     EXPECT_TRUE(board->Slots().Find({1, 1})->IsCovered());
     EXPECT_TRUE(board->Slots().Find({1, 2})->IsCovered());
     EXPECT_EQ(p->m_positionOnBoard, (std::vector<glm::vec2>{{1, 1}, {1, 2}}));
-    EXPECT_NEAR(p->transform().LocalScale().x, 1.0f, 1e-4f) << "a drop in the frame of the touch lands at full size";
+    EXPECT_GT(p->transform().LocalScale().x, 1.0f) << "it lands with a squash: wider";
+    EXPECT_LT(p->transform().LocalScale().y, 1.0f) << "and flatter";
     EXPECT_TRUE(events.empty()) << "the count waits 0.1 s";
-    EXPECT_EQ(sounds, Sounds({"drop"}));
-    EXPECT_EQ(haptics, 1);
+    EXPECT_EQ(sounds, Sounds({"pick", "drop"})) << "the pick-up has its own sound";
+    EXPECT_EQ(haptics, 2) << "a light pulse at the pick-up and at the landing";
     h.StepSeconds(0.15f);
     EXPECT_EQ(events, (std::vector<std::string>{"DROP 2"}));
     EXPECT_TRUE(board->GuideList().empty());
+    h.StepSeconds(0.15f);
+    EXPECT_NEAR(p->transform().LocalScale().x, 1.0f, 1e-4f) << "then settles to the cells' size";
+    EXPECT_NEAR(p->transform().LocalScale().y, 1.0f, 1e-4f);
 }
 
 TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
@@ -65,9 +69,24 @@ TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
     Piece* p = PieceById(0);
     const glm::vec3 start = p->CenterTile()->Position();
     Press(start);
-    MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
-    EXPECT_EQ(board->GuideList().size(), 2u);
-    for (rt::GameObject* g : board->GuideList()) EXPECT_FALSE(g->GetComponent<rt::Graphic>()->RaycastTarget());
+    // Held a little off its place, as a finger does: the guides still sit on the cells themselves.
+    MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0) + glm::vec3(0.6f, 0.3f, 0) * board->SnapRadius());
+    ASSERT_EQ(board->GuideList().size(), 2u);
+    const glm::vec4 shade = Combyx::BoardPalette::HintColor(p->Id());
+    const glm::vec2 cells[] = {{1, 1}, {1, 2}};
+    for (size_t i = 0; i < 2; ++i) {
+        rt::GameObject* g = board->GuideList()[i];
+        EXPECT_NEAR(glm::distance(g->transform().Position(), SlotWorld(cells[i])), 0.0f, 1e-4f) << i;
+        const auto* image = g->GetComponent<rt::UiImage>();
+        EXPECT_FALSE(image->RaycastTarget());
+        EXPECT_NEAR(image->GetColor().r, shade.r, 1e-5f) << "in the piece's colour";
+        EXPECT_NEAR(image->GetColor().a, Combyx::PlayBoard::GUIDE_ALPHA, 1e-5f) << "at reduced opacity";
+        // Drawn above the cells (a later sibling in the field) and below the held piece (the drag
+        // region comes after the whole field).
+        EXPECT_GT(board->m_guideLayerAnchor->GetSiblingIndex(), board->m_backgroundTilesAnchor->GetSiblingIndex());
+    }
+    EXPECT_EQ(p->transform().Parent(), board->m_dragRegion);
+    EXPECT_GT(board->m_dragRegion->GetSiblingIndex(), board->m_fieldAnchor->Parent()->GetSiblingIndex());
     MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
     EXPECT_TRUE(board->GuideList().empty());
     Release(start);
@@ -89,7 +108,7 @@ TEST_F(PlayBoardFixture, FailedDropsFlyBackWithCancel) {
         sounds.clear();
         Drag(p, c.target);
         EXPECT_EQ(p->m_status, Status::OnBottom) << c.what;
-        EXPECT_EQ(sounds, Sounds({"cancel"})) << c.what;
+        EXPECT_EQ(sounds, Sounds({"pick", "cancel"})) << c.what;
         EXPECT_NEAR(glm::distance(p->transform().Position(), home), 0.0f, 1e-4f) << c.what;
         EXPECT_NEAR(p->transform().LocalScale().x, Combyx::Board::SCALED_TILE, 1e-4f) << c.what;
     }
@@ -135,7 +154,7 @@ TEST_F(PlayBoardFixture, ReleasingAPlacedPieceWithoutMovingSendsItToTheTray) {
     sounds.clear();
     Drag(p, p->CenterTile()->Position() + glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
     EXPECT_EQ(p->m_status, Status::OnBottom);
-    EXPECT_EQ(sounds, Sounds({"cancel"}));
+    EXPECT_EQ(sounds, Sounds({"pick", "cancel"}));
     EXPECT_FALSE(board->Slots().Find({1, 1})->IsCovered());
 }
 
@@ -290,7 +309,6 @@ std::string Block(int cols, int rows) {
 TEST_F(PlayBoardFixture, TheFieldFillsTheRoomAboveTheTrayUpToItsLargestScale) {
     const auto* room = dynamic_cast<const rt::RectTransform*>(board->m_fieldAnchor->Parent());
     ASSERT_NE(room, nullptr);
-    const float roomWidth = WorldWidth(*room);
     struct Case {
         const char* what;
         int cols, rows;
@@ -299,6 +317,7 @@ TEST_F(PlayBoardFixture, TheFieldFillsTheRoomAboveTheTrayUpToItsLargestScale) {
                  {"a full 9 × 7 board spans the room's width", 9, 7, false}};
     for (const auto& c : cases) {
         Load(Block(c.cols, c.rows));
+        const float roomWidth = WorldWidth(*room);
         const float plate = WorldWidth(board->m_fieldBackdrop->transform());
         if (c.capped) EXPECT_FLOAT_EQ(board->FieldScale(), board->m_maxFieldScale) << c.what;
         else EXPECT_NEAR(plate, roomWidth, 1e-3f) << c.what;
@@ -313,10 +332,14 @@ TEST_F(PlayBoardFixture, ALiftedPieceIsAsBigAsTheCellsAndFliesBackToItsTraySize)
     Piece* p = PieceById(0);
     const float cell = WorldWidth(board->Slots().Find({1, 1})->transform());
     const float inTray = WorldWidth(p->CenterTile()->transform());
-    EXPECT_GT(cell, 2.0f * inTray) << "the field is drawn larger than the tray";
+    EXPECT_GT(cell, inTray) << "the field is drawn larger than the tray";
     Press(p->CenterTile()->Position());
     h.StepSeconds(0.1f);
-    EXPECT_NEAR(WorldWidth(p->CenterTile()->transform()), cell, 1e-3f);
+    EXPECT_NEAR(WorldWidth(p->CenterTile()->transform()), cell * Combyx::PlayPiece::LIFT_SCALE, 1e-3f)
+        << "held, a little larger than the cells";
+    ASSERT_EQ(dynamic_cast<Combyx::PlayPiece*>(p)->Shadows().size(), p->m_tileList.size());
+    for (const Combyx::Tile* s : dynamic_cast<Combyx::PlayPiece*>(p)->Shadows())
+        EXPECT_TRUE(s->gameObject().ActiveSelf()) << "held, over its shadow";
     Release(p->CenterTile()->Position());
     h.StepSeconds(1.0f);
     EXPECT_EQ(p->m_status, Status::OnBottom);

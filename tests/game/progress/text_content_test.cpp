@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/tables/text_table.h"
 #include "game/flow/startup_scene.h"
 #include "game/progress/contents_configure.h"

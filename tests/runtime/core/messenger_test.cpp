@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/behaviour.h"
+#include "runtime/core/game_object.h"
+#include "support/harness.h"
 #include "support/log_capture.h"
 
 using rt::Messenger;
@@ -60,4 +63,67 @@ TEST_F(MessengerTest, MismatchedSignatureIsRefused) {
     cap.Clear();
     Messenger::Broadcast<int>("E", 1);
     EXPECT_TRUE(cap.Contains("signature"));
+}
+
+namespace {
+// Listens from Awake with itself as owner and never unregisters by hand. The extra base puts the
+// behaviour part at another address than the object, as a screen with a mixin would.
+struct Mixin {
+    virtual ~Mixin() = default;
+    int padding = 0;
+};
+struct Hearer : Mixin, rt::Behaviour {
+    explicit Hearer(std::vector<std::string>* log, std::string tag) : m_log(log), m_tag(std::move(tag)) {}
+    void Awake() override {
+        Messenger::AddListener("E", [this] { m_log->push_back(m_tag); }, this);
+        Messenger::AddListener<int>("N", [this](int) { m_log->push_back(m_tag + "#"); }, static_cast<rt::Behaviour*>(this));
+    }
+    std::vector<std::string>* m_log;
+    std::string m_tag;
+};
+}  // namespace
+
+TEST_F(MessengerTest, DestroyedListenerIsNeverCalled) {
+    testing_support::Harness h;
+    std::vector<std::string> log;
+    auto* a = rt::GameObject::Create("A");
+    a->AddComponent<Hearer>(&log, "a");
+    auto* b = rt::GameObject::Create("B");
+    b->AddComponent<Hearer>(&log, "b");
+    h.Step();
+    rt::Object::Destroy(a);  // deferred: still alive until the frame ends
+    Messenger::Broadcast("E");
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    h.Step();
+    log.clear();
+    Messenger::Broadcast("E");
+    Messenger::Broadcast<int>("N", 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"b", "b#"}));
+    EXPECT_EQ(Messenger::ListenerCount("E"), 1u);
+    rt::Object::DestroyImmediate(b->GetComponent<Hearer>());  // the component alone
+    EXPECT_EQ(Messenger::ListenerCount("E"), 0u);
+    EXPECT_EQ(Messenger::ListenerCount("N"), 0u);
+}
+
+TEST_F(MessengerTest, ListenerDestroyedDuringTheBroadcastIsSkipped) {
+    testing_support::Harness h;
+    std::vector<std::string> log;
+    rt::GameObject* victim = nullptr;
+    // The first listener destroys the later one's object, then its own, mid-broadcast.
+    auto* killer = rt::GameObject::Create("Killer");
+    Messenger::AddListener("E", [&] {
+        log.push_back("killer");
+        rt::Object::DestroyImmediate(victim);
+        rt::Object::DestroyImmediate(killer);
+    }, killer->AddComponent<Hearer>(&log, "k"));
+    victim = rt::GameObject::Create("Victim");
+    victim->AddComponent<Hearer>(&log, "victim");
+    h.Step();
+    Messenger::Broadcast("E");
+    // "k" heard first (registered in Awake), then the killer; the victim never.
+    EXPECT_EQ(log, (std::vector<std::string>{"k", "killer"}));
+    log.clear();
+    Messenger::Broadcast("E", Messenger::Mode::Optional);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(Messenger::ListenerCount("E"), 0u);
 }

@@ -251,6 +251,39 @@ TEST(TriangleRasterizer, FastPathsGiveTheReferencePixels) {
     }
 }
 
+TEST(TriangleRasterizer, VerticalGradientRowsGiveTheReferencePixels) {
+    // Untextured quads whose colour changes only down the frame (the backdrop), and one that
+    // changes across it, which must keep to the per-pixel path.
+    struct Case {
+        const char* what;
+        glm::vec2 p0, p1;  // top-left and bottom-right
+        uint32_t top, bottom;
+        RectInt clip;
+        bool acrossToo = false;
+    };
+    const Case cases[] = {
+        {"opaque, whole pixels", {0, 0}, {64, 48}, 0xFF204080u, 0xFFF0C010u, {0, 0, 64, 48}},
+        {"translucent, fractional", {3.3f, 2.6f}, {50.7f, 41.2f}, 0x80402010u, 0x10080402u, {0, 0, 64, 48}},
+        {"clipped band", {0, -10}, {64, 60}, 0xFF000000u, 0xFFFFFFFFu, {7, 13, 30, 9}},
+        {"colour across too", {2, 2}, {60, 40}, 0xFF0000FFu, 0xFFFF0000u, {0, 0, 64, 48}, true},
+    };
+    for (const Case& c : cases) {
+        Image fast(64, 48, 0xFF102030u), ref(64, 48, 0xFF102030u);
+        const uint32_t br = c.acrossToo ? c.top : c.bottom;
+        const Vertex bl = V(c.p0.x, c.p1.y, c.bottom), brv = V(c.p1.x, c.p1.y, br), tr = V(c.p1.x, c.p0.y, c.top),
+                     tl = V(c.p0.x, c.p0.y, c.top);
+        TriangleRasterizer::DrawReference(ref, c.clip, bl, brv, tr, nullptr);
+        TriangleRasterizer::DrawReference(ref, c.clip, bl, tr, tl, nullptr);
+        TriangleRasterizer::Draw(fast, c.clip, bl, brv, tr, nullptr);
+        TriangleRasterizer::Draw(fast, c.clip, bl, tr, tl, nullptr);
+        int diff = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) diff += fast.At(x, y) != ref.At(x, y);
+        EXPECT_EQ(diff, 0) << c.what;
+        EXPECT_NE(ref.At(32, 20), 0xFF102030u) << c.what << ": nothing was drawn";
+    }
+}
+
 TEST(TriangleRasterizer, TexelExtentsBoundWhatIsNotClear) {
     Image img(6, 3, 0);
     img.Set(2, 0, 0x01000000u);  // alpha only

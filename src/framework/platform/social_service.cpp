@@ -1,4 +1,4 @@
-#include "framework/core/social_service.h"
+#include "framework/platform/social_service.h"
 
 namespace Kestu::Sys {
 namespace {

@@ -1,4 +1,4 @@
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -78,6 +78,16 @@ bool AnyInterfaceUp() {
     return up;
 }
 }  // namespace
+
+std::string_view Device::PlatformName(RuntimePlatform platform) {
+    switch (platform) {
+        case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+        case RuntimePlatform::Android: return "Android";
+        case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+        case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    }
+    return "Unknown";
+}
 
 RuntimePlatform Device::Platform() { return S().platform; }
 

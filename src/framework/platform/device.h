@@ -9,7 +9,7 @@
 
 namespace Kestu::Sys {
 
-enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer };
+enum class RuntimePlatform { LinuxPlayer, Android, IPhonePlayer, OSXPlayer };
 
 // Short impact patterns of the haptics library.
 enum class HapticTypes { Selection, Success, Warning, Failure, LightImpact, MediumImpact, HeavyImpact, RigidImpact, SoftImpact };
@@ -21,6 +21,7 @@ enum class HapticTypes { Selection, Success, Warning, Failure, LightImpact, Medi
 class Device {
 public:
     static RuntimePlatform Platform();
+    static std::string_view PlatformName(RuntimePlatform platform);
     static SystemLanguage Language();
     // The country part of the locale as written ("de", "KR"); empty when the locale has none.
     static std::string CountryCode();

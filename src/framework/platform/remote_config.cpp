@@ -1,4 +1,4 @@
-#include "framework/core/remote_config.h"
+#include "framework/platform/remote_config.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "framework/core/analytics_service.h"
+#include "framework/platform/analytics_service.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -35,7 +35,7 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
                   now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     nlohmann::json line = {{"time", stamp}, {"service", m_name}, {"event", std::string(name)}};
     nlohmann::json p = nlohmann::json::object();
-    for (const auto& [k, v] : params) p[k] = v;
+    for (const auto& [k, v] : params) std::visit([&p, &k](const auto& value) { p[k] = value; }, v);
     line["params"] = std::move(p);
     std::ofstream out(LogFile(), std::ios::app);
     if (!out) {

@@ -1,9 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace Kestu::Sys {
@@ -13,7 +15,9 @@ namespace Kestu::Sys {
 // naming its service, so a designer can follow a session with any JSON tool.
 class AnalyticsService {
 public:
-    using Params = std::vector<std::pair<std::string, std::string>>;
+    // A parameter is a whole number or a text, written to the line as a JSON number or string.
+    using Value = std::variant<int64_t, std::string>;
+    using Params = std::vector<std::pair<std::string, Value>>;
 
     // The first service (events, remote configuration) and the second one (statistics, crashes).
     static AnalyticsService& Primary();

@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Kestu {
+
+// What the services show the player: the progress indicator and a one-button message box by text
+// keys. The UI installs these once it is up; until then they only write to the log, and a message
+// box counts as closed at once so that nothing waits on it.
+class ServiceUI {
+public:
+    using MessageBox = std::function<void(std::string_view captionKey, std::string_view messageKey,
+                                          std::string_view buttonKey, std::function<void()> onClosed)>;
+
+    static void ShowIndicator();
+    static void HideIndicator();
+    // onClosed runs once, whichever way the box closes.
+    static void ShowMessage(std::string_view captionKey, std::string_view messageKey, std::string_view buttonKey,
+                            std::function<void()> onClosed);
+
+    static void Install(std::function<void()> showIndicator, std::function<void()> hideIndicator, MessageBox message);
+    static void Reset();
+};
+
+}  // namespace Kestu

@@ -1,0 +1,177 @@
+#include "runtime/render/damage_tracker.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+#include "runtime/render/draw_list.h"
+
+namespace rt {
+namespace {
+
+// How far ahead an item is looked for when the two lists stop matching: enough to step over a
+// piece's tiles that came or went, while a long miss costs little.
+constexpr size_t kLookAhead = 48;
+
+struct Hasher {
+    uint64_t h = 0x9E3779B97F4A7C15ull;
+    void Add(uint64_t v) {
+        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+        h *= 0xFF51AFD7ED558CCDull;
+    }
+    void Add(float f) { Add(uint64_t(std::bit_cast<uint32_t>(f))); }
+};
+
+}  // namespace
+
+size_t DamageTracker::FindAhead(const std::vector<Item>& items, size_t from, uint64_t hash) {
+    for (size_t k = from; k < std::min(items.size(), from + kLookAhead); ++k)
+        if (items[k].hash == hash) return k;
+    return 0;
+}
+
+void DamageTracker::Collect(const DrawList& list) {
+    m_now.clear();
+    const auto starts = list.ItemStarts();
+    const auto indices = list.Indices();
+    const auto vertices = list.Vertices();
+    const auto commands = list.Commands();
+    const RectInt frame{0, 0, list.FramePixels().x, list.FramePixels().y};
+    size_t c = 0;
+    for (size_t k = 0; k < starts.size(); ++k) {
+        const uint32_t first = starts[k];
+        const uint32_t end = std::min<uint32_t>(k + 1 < starts.size() ? starts[k + 1] : uint32_t(indices.size()),
+                                                uint32_t(indices.size()));
+        if (first >= end) continue;
+        while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= first) ++c;
+        if (c >= commands.size()) break;
+        const DrawCommand& cmd = commands[c];
+        Hasher h;
+        h.Add(cmd.texture ? cmd.texture->Id() : 0);
+        h.Add(uint64_t(cmd.texture ? cmd.texture->Revision() : 0));
+        h.Add((uint64_t(uint32_t(cmd.clip.x)) << 32) | uint32_t(cmd.clip.y));
+        h.Add((uint64_t(uint32_t(cmd.clip.width)) << 32) | uint32_t(cmd.clip.height));
+        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+        for (uint32_t i = first; i < end; ++i) {
+            const uint32_t index = indices[i];
+            if (index >= vertices.size()) continue;
+            const Vertex& v = vertices[index];
+            h.Add(v.position.x);
+            h.Add(v.position.y);
+            h.Add(v.uv.x);
+            h.Add(v.uv.y);
+            h.Add(uint64_t(v.color));
+            x0 = std::min(x0, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            x1 = std::max(x1, v.position.x);
+            y1 = std::max(y1, v.position.y);
+        }
+        // Triangles touch only pixels whose centres they cover, all inside these whole pixels.
+        RectInt bounds = cmd.clip.Intersect(frame);
+        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+            const float lim = 1 << 24;
+            const int bx0 = int(std::floor(std::clamp(x0, -lim, lim))), by0 = int(std::floor(std::clamp(y0, -lim, lim)));
+            const int bx1 = int(std::ceil(std::clamp(x1, -lim, lim))), by1 = int(std::ceil(std::clamp(y1, -lim, lim)));
+            bounds = bounds.Intersect({bx0, by0, bx1 - bx0, by1 - by0});
+        }
+        m_now.push_back({h.h, bounds});
+    }
+}
+
+void DamageTracker::Mark(const RectInt& r) {
+    if (r.Empty()) return;
+    const int c0 = std::max(0, r.x / kCell), c1 = std::min(m_cols - 1, (r.XMax() - 1) / kCell);
+    const int r0 = std::max(0, r.y / kCell), r1 = std::min(m_rows - 1, (r.YMax() - 1) / kCell);
+    for (int y = r0; y <= r1; ++y)
+        for (int x = c0; x <= c1; ++x) m_cells[size_t(y) * size_t(m_cols) + size_t(x)] = 1;
+}
+
+void DamageTracker::BuildRects() {
+    // Runs of damaged cells per row; a run that repeats the one above it extends that rectangle.
+    m_rects.clear();
+    size_t marked = 0;
+    struct Open {
+        int c0, c1, rect;
+    };
+    std::vector<Open> above, here;
+    for (int y = 0; y < m_rows; ++y) {
+        here.clear();
+        const uint8_t* row = m_cells.data() + size_t(y) * size_t(m_cols);
+        for (int x = 0; x < m_cols;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            int e = x;
+            while (e < m_cols && row[e]) ++e;
+            marked += size_t(e - x);
+            int rect = -1;
+            for (const Open& o : above)
+                if (o.c0 == x && o.c1 == e) rect = o.rect;
+            if (rect >= 0) {
+                m_rects[size_t(rect)].height += kCell;
+            } else {
+                rect = int(m_rects.size());
+                m_rects.push_back({x * kCell, y * kCell, (e - x) * kCell, kCell});
+            }
+            here.push_back({x, e, rect});
+            x = e;
+        }
+        std::swap(above, here);
+    }
+    const RectInt frame{0, 0, m_frame.x, m_frame.y};
+    // Most of the frame: one rectangle draws it with less overhead than many.
+    if (marked * 10 >= size_t(m_cols) * size_t(m_rows) * 7) {
+        m_rects.assign(1, frame);
+        m_everything = true;
+        return;
+    }
+    for (RectInt& r : m_rects) r = r.Intersect(frame);
+}
+
+const std::vector<RectInt>& DamageTracker::Update(const DrawList& list, uint32_t background, bool everything) {
+    Collect(list);
+    const glm::ivec2 frame = list.FramePixels();
+    m_everything = everything || !m_valid || frame != m_frame || background != m_background;
+    m_frame = frame;
+    m_background = background;
+    m_valid = true;
+    m_rects.clear();
+    if (m_everything) {
+        m_rects.push_back({0, 0, frame.x, frame.y});
+        std::swap(m_last, m_now);
+        return m_rects;
+    }
+    m_cols = (frame.x + kCell - 1) / kCell;
+    m_rows = (frame.y + kCell - 1) / kCell;
+    m_cells.assign(size_t(m_cols) * size_t(m_rows), 0);
+    bool any = false;
+    auto markOld = [&](size_t i) { Mark(m_last[i].bounds); any = true; };
+    auto markNew = [&](size_t j) { Mark(m_now[j].bounds); any = true;};
+    // Matches only ever move forward in both lists, so the matched items keep their order.
+    size_t i = 0, j = 0;
+    while (i < m_last.size() && j < m_now.size()) {
+        if (m_last[i].hash == m_now[j].hash) {
+            ++i;
+            ++j;
+            continue;
+        }
+        if (const size_t found = FindAhead(m_last, i + 1, m_now[j].hash)) {  // old items left out
+            while (i < found) markOld(i++);
+            continue;
+        }
+        if (const size_t found = FindAhead(m_now, j + 1, m_last[i].hash)) {  // new items put in
+            while (j < found) markNew(j++);
+            continue;
+        }
+        markOld(i++);
+        markNew(j++);
+    }
+    while (i < m_last.size()) markOld(i++);
+    while (j < m_now.size()) markNew(j++);
+    std::swap(m_last, m_now);
+    if (any) BuildRects();
+    return m_rects;
+}
+
+}  // namespace rt

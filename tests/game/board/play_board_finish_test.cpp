@@ -1,0 +1,242 @@
+// The play board's finish: the lock after completion, a reset after it, flights that hold their
+// cells, the snap in cell units and the layout on every screen shape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "game/board/board_layout.h"
+#include "game/board/board_palette.h"
+#include "play_board_fixture.h"
+#include "runtime/core/paths.h"
+#include "runtime/render/rect.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/scene_camera.h"
+#include "runtime/ui/ui_image.h"
+
+using board_testing::PlayBoardFixture;
+using board_testing::SMALL_LEVEL;
+using Combyx::Piece;
+using Status = Combyx::Piece::Status;
+
+namespace {
+
+int Count(const std::vector<std::string>& events, const std::string& e) {
+    return static_cast<int>(std::count(events.begin(), events.end(), e));
+}
+
+glm::vec4 ColorOf(const Combyx::Tile* t) { return const_cast<Combyx::Tile*>(t)->Color(); }
+
+}  // namespace
+
+TEST_F(PlayBoardFixture, ACompleteLevelTakesNoMoreDragsAndCompletesOnce) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    PlaceAt(PieceById(1), {2, 1});
+    ASSERT_TRUE(board->IsComplete());
+    board->ClearBoard();
+    h.StepSeconds(1.5f);
+
+    // A placed piece and the extra piece in the tray both stay where they are.
+    Piece* placed = PieceById(0);
+    const glm::vec3 at = placed->transform().Position();
+    Drag(placed, SlotWorld({2, 1}) + glm::vec3(3, 0, 0));
+    EXPECT_EQ(placed->m_status, Status::OnBoard);
+    EXPECT_NEAR(glm::distance(placed->transform().Position(), at), 0.0f, 1e-4f);
+    EXPECT_TRUE(board->Slots().Find({1, 1})->IsCovered());
+    Piece* extra = PieceById(2);
+    Press(extra->CenterTile()->Position());
+    EXPECT_EQ(extra->m_status, Status::OnBottom) << "not even lifted";
+    Release(extra->CenterTile()->Position());
+    EXPECT_EQ(Count(events, "COMPLETE"), 1);
+    EXPECT_TRUE(board->GuideList().empty());
+
+    // The next level takes drags again.
+    Load(SMALL_LEVEL);
+    EXPECT_FALSE(board->IsComplete());
+    PlaceAt(PieceById(0), {1, 1});
+    EXPECT_EQ(PieceById(0)->m_status, Status::OnBoard);
+}
+
+TEST_F(PlayBoardFixture, AResetAfterCompletionRestoresColoursCountsAndPlay) {
+    Load(SMALL_LEVEL);
+    PlaceAt(PieceById(0), {1, 1});
+    PlaceAt(PieceById(1), {2, 1});
+    board->ClearBoard();
+    h.StepSeconds(0.5f);  // the wave is halfway through: colours and sizes are changing
+    events.clear();
+    board->Reset();
+    h.StepSeconds(1.5f);
+
+    EXPECT_FALSE(board->IsComplete());
+    EXPECT_EQ(board->MovingCount(), board->MaxBlock());
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 3"})) << "the count starts again and says so";
+    for (Piece* p : board->OnBoardPieces()) {
+        EXPECT_EQ(p->m_status, Status::OnBottom) << p->Id();
+        for (const Combyx::Tile* t : p->m_tileList) {
+            EXPECT_EQ(ColorOf(t), Combyx::BoardPalette::BlockColor(p->Id())) << "piece " << p->Id();
+            EXPECT_NEAR(t->transform().LocalScale().x, 1.0f, 1e-5f);
+        }
+    }
+    for (const auto& [pos, tile] : board->Slots()) EXPECT_FALSE(tile->IsTaken());
+
+    // Played again, it completes again, once.
+    events.clear();
+    PlaceAt(PieceById(0), {1, 1});
+    PlaceAt(PieceById(1), {2, 1});
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2", "COMPLETE", "DROP 1"}));
+}
+
+TEST_F(PlayBoardFixture, TwoQuickReleasesOntoTheSameCellsLandOnePiece) {
+    Load(SMALL_LEVEL);
+    Piece* first = PieceById(0);
+    Piece* second = PieceById(2);  // the extra piece: the same vertical pair
+    // The first flies from as far off as still snaps, so it is in the air while the second comes.
+    const glm::vec3 off(0.0f, 0.9f * board->SnapRadius(), 0.0f);
+    Drag(first, SlotWorld({1, 1}) + off, false);
+    ASSERT_EQ(first->m_status, Status::OnTween);
+    const glm::vec3 start = second->CenterTile()->Position();
+    Press(start);
+    const glm::vec3 finger = SlotWorld({1, 1}) - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
+    MoveTo(finger);
+    ASSERT_EQ(first->m_status, Status::OnTween) << "the fixture wants the first piece still flying";
+    EXPECT_TRUE(board->GuideList().empty()) << "the cells it flies to are taken";
+    Release(finger);
+    h.StepSeconds(1.2f);
+
+    EXPECT_EQ(first->m_status, Status::OnBoard);
+    EXPECT_EQ(second->m_status, Status::OnBottom);
+    EXPECT_EQ(first->m_positionOnBoard, (std::vector<glm::vec2>{{1, 1}, {1, 2}}));
+    EXPECT_TRUE(second->m_positionOnBoard.empty());
+    EXPECT_EQ(events, (std::vector<std::string>{"DROP 2"})) << "one landing, one count";
+    for (const auto& [pos, tile] : board->Slots()) EXPECT_FALSE(tile->IsReserved());
+}
+
+TEST_F(PlayBoardFixture, TheSnapRadiusIsTheSamePartOfACellAtEveryFieldScale) {
+    struct Case {
+        float scale;
+    } cases[] = {{0.5f}, {0.8f}, {1.0f}, {1.3f}};
+    for (const Case& c : cases) {
+        board->m_maxFieldScale = c.scale;
+        Load(SMALL_LEVEL);
+        ASSERT_NEAR(board->FieldScale(), c.scale, 1e-4f) << "the cap sets the scale here";
+        EXPECT_NEAR(board->SnapRadius(), Combyx::Board::MATCH_DISTANCE * c.scale, 1e-5f);
+        const float cell = glm::distance(SlotWorld({1, 1}), SlotWorld({1, 2}));
+        EXPECT_NEAR(board->SnapRadius() / cell, 0.55f, 0.01f) << "about half a cell at " << c.scale;
+        struct Offset {
+            float part;  // of the radius
+            bool lands;
+        } offsets[] = {{0.0f, true}, {0.95f, true}, {1.05f, false}};
+        for (const Offset& o : offsets) {
+            Piece* p = PieceById(0);
+            // Sideways, towards the column with no slot, so no other slot is nearer.
+            Drag(p, SlotWorld({1, 1}) + glm::vec3(-o.part * board->SnapRadius(), 0, 0));
+            EXPECT_EQ(p->m_status, o.lands ? Status::OnBoard : Status::OnBottom) << c.scale << " at " << o.part;
+            if (p->m_status == Status::OnBoard) board->Reset();
+            h.StepSeconds(0.5f);
+        }
+    }
+}
+
+namespace {
+
+struct Resolution {
+    int width, height;
+    rt::Rect safe;  // pixels, y up; empty: the whole screen
+};
+
+rt::Rect WorldSafeArea(glm::ivec2 screen) {
+    const rt::Rect s = rt::Screen::SafeArea();
+    const rt::Camera cam = rt::SceneCamera::MainCamera(screen);
+    const glm::vec2 a = cam.ScreenToWorld({s.x, static_cast<float>(screen.y) - s.y});
+    const glm::vec2 b = cam.ScreenToWorld({s.XMax(), static_cast<float>(screen.y) - s.YMax()});
+    const glm::vec2 lo = glm::min(a, b), hi = glm::max(a, b);
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Inside(const rt::RectTransform& r, const rt::Rect& area, float margin) {
+    const auto c = r.WorldCorners();
+    return c[0].x >= area.x + margin && c[2].x <= area.XMax() - margin && c[0].y >= area.y + margin &&
+           c[2].y <= area.YMax() - margin;
+}
+
+float Width(const rt::Transform& t) {
+    const auto c = dynamic_cast<const rt::RectTransform&>(t).WorldCorners();
+    return c[2].x - c[0].x;
+}
+
+}  // namespace
+
+TEST_F(PlayBoardFixture, Level120FitsTheSafeAreaOfEveryScreenShape) {
+    rt::Paths::SetResourceRoot(Resources());
+    const Resolution cases[] = {
+        {1080, 1440, {}},  // 3 : 4 tablet
+        {1080, 1920, {}},
+        {1080, 2340, {}},
+        {1080, 2340, {0, 90, 1080, 2340 - 90 - 140}},  // a notch at the top, a gesture bar below
+        {1080, 2520, {}},                              // 9 : 21
+        {1920, 1080, {}},                              // landscape: a centred column
+    };
+    for (const Resolution& c : cases) {
+        const std::string what = std::to_string(c.width) + "x" + std::to_string(c.height) + (c.safe.width > 0 ? " notched" : "");
+        rt::Screen::SetSize({c.width, c.height});
+        rt::Screen::SetSafeArea(c.safe.width > 0 ? std::optional<rt::Rect>(c.safe) : std::nullopt);
+        board->Prepare();
+        board->Load(120);
+        h.StepSeconds(1.6f);
+        ASSERT_FALSE(board->OnBoardPieces().empty()) << what;
+        const rt::Rect safe = WorldSafeArea({c.width, c.height});
+        // Ten of the board's units (0.1 world units at the reference scale) at least.
+        const float margin = 0.1f;
+        for (const auto& [pos, tile] : board->Slots())
+            EXPECT_TRUE(Inside(dynamic_cast<const rt::RectTransform&>(tile->transform()), safe, margin))
+                << what << " cell " << pos.x << "," << pos.y;
+        float trayTile = 0.0f;
+        for (Piece* p : board->OnBoardPieces())
+            for (const Combyx::Tile* t : p->m_tileList) {
+                EXPECT_TRUE(Inside(dynamic_cast<const rt::RectTransform&>(t->transform()), safe, margin))
+                    << what << " piece " << p->Id();
+                trayTile = Width(t->transform());
+            }
+        const auto* panel = dynamic_cast<const rt::RectTransform*>(board->m_trayPanel);
+        const auto* plate = dynamic_cast<const rt::RectTransform*>(&board->m_fieldBackdrop->transform());
+        ASSERT_TRUE(panel && plate);
+        EXPECT_TRUE(Inside(*panel, safe, margin)) << what << ": the tray panel";
+        EXPECT_TRUE(Inside(*plate, safe, margin)) << what << ": the board plate";
+        EXPECT_GT(plate->WorldCorners()[0].y, panel->WorldCorners()[2].y) << what << ": the board above the tray, apart";
+        const float cell = Width(board->Slots().begin()->second->transform());
+        EXPECT_GE(trayTile / cell, Combyx::BoardLayout::MIN_TRAY_TO_CELL - 1e-3f) << what << ": tray pieces big enough to grab";
+        // The tray uses the column's width: in portrait that is the safe area less its margins.
+        EXPECT_LE(trayTile / cell, Combyx::BoardLayout::MAX_TRAY_TO_CELL + 1e-3f) << what << ": and smaller than a cell";
+        // On a phone the tray uses the whole width, the safe area less its margins; a tablet or a
+        // landscape screen has a centred column.
+        if (c.height >= 1.7f * c.width)
+            EXPECT_NEAR(Width(*panel), safe.width - 2.0f * Combyx::BoardLayout::MARGIN / Combyx::Board::UNITS_PER_WORLD, 0.02f)
+                << what;
+        else
+            EXPECT_NEAR(panel->Position().x, safe.Center().x, 1e-3f) << what << ": centred";
+    }
+}
+
+TEST(BoardLayout, SmallTraysGrowAndTheFieldTakesWhatIsLeft) {
+    Combyx::BoardLayout::Input in;
+    in.safeMin = {-540, -960};
+    in.safeMax = {540, 960};
+    in.plate = {300, 260};                       // a small board
+    in.trayMin = {0, 0};
+    in.trayMax = {200, 60};                      // three small pieces
+    const auto r = Combyx::BoardLayout::Compute(in);
+    EXPECT_FLOAT_EQ(r.fieldScale, in.maxFieldScale) << "a small board stays at its largest scale";
+    EXPECT_NEAR(in.trayTileScale * r.trayScale / r.fieldScale, Combyx::BoardLayout::MAX_TRAY_TO_CELL, 1e-4f)
+        << "its pieces grow to the largest size beside the cells";
+    EXPECT_FLOAT_EQ(r.panelSize.x * r.trayScale, 1080 - 2 * Combyx::BoardLayout::MARGIN) << "the whole width";
+    EXPECT_GT(r.trayScale, 1.0f) << "drawn larger than the tray layout's own size";
+
+    // A tray as wide as the palette makes the field give way rather than shrink the pieces.
+    in.plate = {700, 600};
+    in.trayMax = {580, 290};
+    const auto wide = Combyx::BoardLayout::Compute(in);
+    EXPECT_GE(in.trayTileScale * wide.trayScale / wide.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL - 1e-4f);
+    EXPECT_LE(in.plate.x * wide.fieldScale, wide.fieldRoom.x + 1e-3f);
+    EXPECT_LE(wide.fieldCenter.y + in.plate.y * wide.fieldScale / 2, in.safeMax.y - Combyx::BoardLayout::TOP_BAND + 1e-3f);
+}
