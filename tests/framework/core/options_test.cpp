@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "runtime/storage/settings_store.h"
+#include "support/global_state.h"
 
 using Kestu::Options;
 
@@ -12,8 +13,7 @@ namespace {
 // A fresh in-memory store per test, so nothing leaks between tests.
 class OptionsTest : public ::testing::Test {
 protected:
-    void SetUp() override { rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>()); }
-    void TearDown() override { rt::SettingsStore::SetCurrent(nullptr); }
+    testing_support::GlobalState m_globals;  // a fresh store in memory
     rt::SettingsStore& Store() { return rt::SettingsStore::Current(); }
 };
 

@@ -9,6 +9,7 @@
 #include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/text/base64.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -18,23 +19,12 @@ using Combyx::PlayerManager;
 class PlayerManagerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_previous = rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
-        PlayerManager::Initialize();
-        PlayerManager::SetAvailableLevel(0);
-        m_listener = rt::Messenger::AddListener(Combyx::EventDefines::UPDATE_ASSETS, [this] { ++m_updates; });
-    }
-    void TearDown() override {
-        rt::Messenger::RemoveListener(m_listener);
-        PlayerManager::Initialize();
-        PlayerManager::SetAvailableLevel(0);
-        rt::Clock::SetOverride(std::nullopt);
-        rt::SettingsStore::SetCurrent(std::move(m_previous));
+        rt::Messenger::AddListener(Combyx::EventDefines::UPDATE_ASSETS, [this] { ++m_updates; });
     }
     static rt::SettingsStore& Store() { return rt::SettingsStore::Current(); }
 
+    testing_support::GlobalState m_globals;  // a fresh store, no record, the clock as it was
     int m_updates = 0;
-    rt::Messenger::ListenerId m_listener = 0;
-    std::unique_ptr<rt::SettingsStore> m_previous;
 };
 
 TEST_F(PlayerManagerFixture, FirstStartCreatesAndStoresANewRecord) {
