@@ -1,8 +1,8 @@
 // The framework's process-wide state, for the test guard (support/global_state.h).
-#include "framework/core/device.h"
+#include "framework/platform/device.h"
 #include "framework/core/log.h"
-#include "framework/core/remote_config.h"
-#include "framework/core/social_service.h"
+#include "framework/platform/remote_config.h"
+#include "framework/platform/social_service.h"
 #include "framework/core/system_configure.h"
 #include "framework/tables/text_table.h"
 #include "support/global_state.h"
