@@ -5,14 +5,10 @@
 #include <string_view>
 
 #include "game/board/level_checker.h"
-#include "runtime/core/debug_log.h"
+#include "quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        rt::DebugLog::SetSink([](rt::LogChannel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     Combyx::LevelChecker::Rules rules;
     rules.nodeBudget = 20'000;

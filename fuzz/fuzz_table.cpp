@@ -6,14 +6,10 @@
 
 #include "framework/tables/product_table.h"
 #include "framework/tables/text_table.h"
-#include "runtime/core/debug_log.h"
+#include "quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        rt::DebugLog::SetSink([](rt::LogChannel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     if (size == 0) return 0;
     // The first byte picks the table class; the rest is the asset, with its "table" name set to
     // match so the rows are read.

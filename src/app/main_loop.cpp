@@ -29,11 +29,16 @@ void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
 }
 
-// --scene: the named scene template, opened at the end of the first frame.
-void OpenScene(rt::Engine& engine, const AppOptions& options) {
-    if (options.scene.empty()) return;
+// --scene: the named scene template, opened at the end of the first frame. False (and said) when
+// there is no such template: a run with nothing to show is a failed run.
+bool OpenScene(rt::Engine& engine, const AppOptions& options) {
+    if (options.scene.empty()) return true;
+    if (!rt::Templates::Exists("Scenes/" + options.scene)) {
+        rt::DebugLog::Error("There is no scene template Scenes/" + options.scene + ".");
+        return false;
+    }
     rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
-    engine.LoadScene(options.scene);
+    return engine.LoadScene(options.scene);
 }
 }  // namespace
 
@@ -48,7 +53,7 @@ int RunHeadless(const AppOptions& options) {
     std::unique_ptr<rt::SoftwareRenderer> renderer;
     if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
     rt::UiSystem::Install(engine, renderer.get());
-    OpenScene(engine, options);
+    if (!OpenScene(engine, options)) return 1;
     constexpr float FRAME = 1.0f / 60.0f;
     const int frames = options.frames == 0 && renderer ? 10 : options.frames;
     bool saved = false;
@@ -86,7 +91,7 @@ int RunWindowed(const AppOptions& options) {
     DesktopDevices devices(engine);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
-    OpenScene(engine, options);
+    if (!OpenScene(engine, options)) return 1;
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     bool running = true;
