@@ -166,15 +166,20 @@ std::optional<Player> PlayerJson::FromJson(std::string_view text, std::string& e
         if (!assessment.is_boolean()) Fail("\"m_isAssessment\" is not true or false");
         p.m_isAssessment = assessment.get<bool>();
 
+        // The stored record names its list type even without a list; the game reads only lists of
+        // levels, so a record of any other type would be thrown away on load.
+        auto listType = [&p](const Json& holder, const char* name) {
+            p.m_streamNames.listType = Text(holder, name);
+            if (p.m_streamNames.listType.rfind("System.Collections.Generic.List`1[[Combyx.Level,", 0) != 0)
+                Fail(std::string("\"") + name + "\" is not a list of Combyx.Level");
+        };
         const Json& list = Field(j, "m_levelRecords", {});
         if (list.is_null()) {
-            p.m_streamNames.listType = Text(j, "listType");
+            listType(j, "listType");
             return p;
         }
         if (!list.is_object()) Fail("\"m_levelRecords\" is neither null nor an object");
-        p.m_streamNames.listType = Text(list, "type");
-        if (p.m_streamNames.listType.rfind("System.Collections.Generic.List`1[[Combyx.Level,", 0) != 0)
-            Fail("\"type\" is not a list of Combyx.Level");
+        listType(list, "type");
         const Json& items = Field(list, "items", "m_levelRecords: ");
         if (!items.is_array()) Fail("\"items\" is not an array");
         std::vector<Level> entries;

@@ -73,6 +73,12 @@ TEST(PlayerJson, RefusesRecordsItCannotStore) {
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? s : s.replace(at, from.size(), to);
     };
+    auto nullList = [&](const std::string& type) {
+        auto p = *player;
+        p.m_levelRecords.reset();
+        p.m_streamNames.listType = type;
+        return PlayerJson::ToJson(p);
+    };
     const std::pair<std::string, const char*> cases[] = {
         {"[1, 2", "not JSON"},
         {"[]", "not a JSON object"},
@@ -85,6 +91,8 @@ TEST(PlayerJson, RefusesRecordsItCannotStore) {
         {replaced("\"m_playTime\": 10.87", "\"m_playTime\": \"fast\""), "float bits"},
         {replaced("System.Collections.Generic.List", "System.Collections.Generic.Dictionary"), "not a list"},
         {std::string(60'000, '[') + std::string(60'000, ']'), "nested 60000 deep"},  // crashed the encoder
+        // Found by fuzzing: without a list, any list type was taken, and the game refused the record.
+        {nullList("System.Collections.Generic.List`2[[Combyx.Level, Combyx]]"), "\"listType\" is not a list of Combyx.Level"},
         {replaced("\"m_hintPoints\": 10", "\"m_hintPoints\": [[[[[[[[10]]]]]]]]"), "nested 9 deep"},
     };
     for (const auto& [text, reason] : cases) {
