@@ -269,28 +269,51 @@ TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
         {"a free column between them already", {{{2, 2}, {2, 3}}, {{4, 2}, {4, 3}}}, false},
         {"side by side", {{{2, 2}, {2, 3}}, {{3, 2}, {3, 3}}}, true},
         {"one cell above another", {{{5, 1}}, {{5, 2}}}, true},
+        {"a row of three touching", {{{2, 1}}, {{3, 1}}, {{4, 1}}, {{2, 3}, {3, 3}}}, true},
         {"a single piece", {{{0, 0}, {1, 0}, {1, 1}}}, false},
     };
     for (const Case& c : cases) {
-        const float s = Combyx::BoardLayout::TraySpread(c.pieces);
+        const std::vector<glm::vec2> spreads = Combyx::BoardLayout::TraySpreads(c.pieces);
+        ASSERT_FALSE(spreads.empty()) << c.what;
         if (!c.spread) {
-            EXPECT_FLOAT_EQ(s, 1.0f) << c.what;
+            EXPECT_EQ(spreads, std::vector<glm::vec2>{glm::vec2(1.0f)}) << c.what;
             continue;
         }
-        EXPECT_GT(s, 1.0f) << c.what;
-        // Laid out with that spread, every two cells of different pieces have a cell between them.
-        for (size_t i = 0; i < c.pieces.size(); ++i)
-            for (size_t j = i + 1; j < c.pieces.size(); ++j) {
-                const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
-                const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
-                for (const P& a : c.pieces[i])
-                    for (const P& b : c.pieces[j]) {
-                        const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
-                        const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
-                        EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f) << c.what;
-                    }
-            }
+        // Every spread offered leaves a cell between any two cells of different pieces.
+        for (const glm::vec2 s : spreads) {
+            EXPECT_TRUE(s.x > 1.0f || s.y > 1.0f) << c.what;
+            for (size_t i = 0; i < c.pieces.size(); ++i)
+                for (size_t j = i + 1; j < c.pieces.size(); ++j) {
+                    const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
+                    const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
+                    for (const P& a : c.pieces[i])
+                        for (const P& b : c.pieces[j]) {
+                            const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
+                            const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
+                            EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f)
+                                << c.what << " at " << s.x << "," << s.y;
+                        }
+                }
+        }
     }
+}
+
+TEST_F(PlayBoardFixture, ATallScreenDrawsTheTrayApartUpwardsAndAWideOneAcross) {
+    rt::Paths::SetResourceRoot(Resources());
+    glm::vec2 spreads[2];
+    const glm::ivec2 screens[2] = {{1080, 2340}, {1920, 1080}};
+    for (int i = 0; i < 2; ++i) {
+        rt::Screen::SetSize(screens[i]);
+        board->Prepare();
+        board->Load(270);  // its tray layout has pieces that touch
+        h.StepSeconds(1.6f);
+        spreads[i] = board->TraySpread();
+        EXPECT_TRUE(spreads[i].x > 1.0f || spreads[i].y > 1.0f) << i;
+        // Resting pieces lie on their backdrops wherever the spread put them.
+        for (Piece* p : board->OnBoardPieces())
+            EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployAnchor()->Position()), 0.0f, 1e-4f) << i;
+    }
+    EXPECT_GE(spreads[0].y / spreads[0].x, spreads[1].y / spreads[1].x) << "the phone spreads more upwards than the landscape";
 }
 
 TEST_F(PlayBoardFixture, AnyBoardLaysAGhostOnItsCellsAndTakesItBack) {
