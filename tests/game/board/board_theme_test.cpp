@@ -54,11 +54,7 @@ struct BoardTheme : ::testing::Test {
         Kestu::Scene::InitializeSingleton();
         board = Combyx::PlayBoard::Instantiate();
     }
-    ~BoardTheme() override {
-        rt::UiSystem::Uninstall();
-        rt::Input::Reset();
-        rt::Screen::Reset();
-    }
+    ~BoardTheme() override { rt::UiSystem::Uninstall(); }
     void Load() {
         board->Prepare();
         board->LoadImpl(Combyx::LevelData::Parse(LEVEL, "test"));

@@ -56,15 +56,7 @@ struct PlayBoardFixture : ::testing::Test {
             std::function<void(int32_t)>([this](int32_t n) { events.push_back("DROP " + std::to_string(n)); }), this);
     }
     ~PlayBoardFixture() override {
-        rt::Messenger::RemoveAllOf(this);
-        Combyx::BoardFeedback::ResetAll();
-        rt::Templates::ClearCache();
-        rt::Templates::SetResourceRoot({});
-        // Some tests point the resources at a folder of their own.
-        rt::Paths::SetResourceRoot(Resources());
         rt::UiSystem::Uninstall();
-        rt::Input::Reset();
-        rt::Screen::Reset();
     }
 
     // Prepares and loads a level text, then lets the fly-in settle.
