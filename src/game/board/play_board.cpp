@@ -176,14 +176,18 @@ void PlayBoard::ApplyLayout() {
     in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
     in.trayTileScale = SCALED_TILE;
     // Of the spreads that keep a free cell between the tray's pieces, the one that lets them be
-    // drawn largest on this screen (a tall phone has room upwards, a tablet across).
+    // drawn largest on this screen (a tall phone has room upwards, a tablet across); of equals,
+    // the most compact.
     glm::vec2 best = m_traySpreads.front();
-    float bestPiece = -1.0f;
+    float bestPiece = -1.0f, bestArea = 0.0f;
     for (const glm::vec2& spread : m_traySpreads) {
         TrayBox(spread, in.trayMin, in.trayMax);
         const BoardLayout::Result trial = BoardLayout::Compute(in);
-        if (trial.trayScale > bestPiece + 1e-4f) {
+        const glm::vec2 box = in.trayMax - in.trayMin;
+        const float area = box.x * box.y;
+        if (trial.trayScale > bestPiece + 1e-4f || (trial.trayScale > bestPiece - 1e-4f && area < bestArea)) {
             bestPiece = trial.trayScale;
+            bestArea = area;
             best = spread;
         }
     }

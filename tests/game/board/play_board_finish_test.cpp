@@ -298,22 +298,29 @@ TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
     }
 }
 
-TEST_F(PlayBoardFixture, ATallScreenDrawsTheTrayApartUpwardsAndAWideOneAcross) {
-    rt::Paths::SetResourceRoot(Resources());
-    glm::vec2 spreads[2];
-    const glm::ivec2 screens[2] = {{1080, 2340}, {1920, 1080}};
-    for (int i = 0; i < 2; ++i) {
+TEST_F(PlayBoardFixture, TrayPiecesThatTouchInTheLevelRestACellApartOnEveryScreen) {
+    // Four single cells whose tray places touch in a row: drawn apart either across or upwards.
+    const char* level = R"({"cellData": ["0,1,0,0", "1,1,1,0", "2,1,2,0", "3,1,3,0"],
+                            "pivotData": ["0,2,3", "1,3,3", "2,4,3", "3,5,3"]})";
+    const glm::ivec2 screens[] = {{1080, 2340}, {1080, 1440}, {1920, 1080}};
+    for (int i = 0; i < 3; ++i) {
         rt::Screen::SetSize(screens[i]);
-        board->Prepare();
-        board->Load(270);  // its tray layout has pieces that touch
-        h.StepSeconds(1.6f);
-        spreads[i] = board->TraySpread();
-        EXPECT_TRUE(spreads[i].x > 1.0f || spreads[i].y > 1.0f) << i;
-        // Resting pieces lie on their backdrops wherever the spread put them.
-        for (Piece* p : board->OnBoardPieces())
+        Load(level);
+        const glm::vec2 spread = board->TraySpread();
+        EXPECT_TRUE(spread.x > 1.0f || spread.y > 1.0f) << i;
+        // A free cell between the resting pieces: two column steps of the tray's cells.
+        const auto& pieces = board->OnBoardPieces();
+        const float step = Width(pieces[0]->CenterTile()->transform()) * 0.75f;
+        for (size_t a = 0; a < pieces.size(); ++a)
+            for (size_t b = a + 1; b < pieces.size(); ++b)
+                EXPECT_GE(glm::distance(pieces[a]->CenterTile()->Position(), pieces[b]->CenterTile()->Position()), 2.0f * step - 0.01f)
+                    << i << ": pieces " << a << " and " << b;
+        // Resting pieces lie on their backdrops wherever the spread put them, and still go there.
+        for (Piece* p : board->OnBoardPieces()) {
             EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployAnchor()->Position()), 0.0f, 1e-4f) << i;
+            EXPECT_NEAR(glm::distance(p->DeployPosition(), p->DeployAnchor()->Position()), 0.0f, 1e-4f) << i;
+        }
     }
-    EXPECT_GE(spreads[0].y / spreads[0].x, spreads[1].y / spreads[1].x) << "the phone spreads more upwards than the landscape";
 }
 
 TEST_F(PlayBoardFixture, AnyBoardLaysAGhostOnItsCellsAndTakesItBack) {
