@@ -35,8 +35,10 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
                   now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     nlohmann::json line = {{"time", stamp}, {"service", m_name}, {"event", std::string(name)}};
     nlohmann::json p = nlohmann::json::object();
-    // Not a structured binding: clang 14 (the fuzz preset) cannot capture one.
-    for (const auto& param : params) std::visit([&p, &param](const auto& value) { p[param.first] = value; }, param.second);
+    for (const auto& param : params) {
+        nlohmann::json& slot = p[param.first];
+        std::visit([&slot](const auto& value) { slot = value; }, param.second);
+    }
     line["params"] = std::move(p);
     std::ofstream out(LogFile(), std::ios::app);
     if (!out) {

@@ -59,6 +59,7 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     RoutineScheduler& Routines() { return m_routines; }
+    const RoutineScheduler& Routines() const { return m_routines; }
 
     // Copier used by GameObject::Instantiate; the template system installs a field-by-field one.
     using Cloner = std::function<GameObject*(const GameObject& original, Transform* parent)>;
@@ -70,6 +71,8 @@ public:
     void SendApplicationFocus(bool focused);
 
     size_t ObjectCount() const { return m_objects.size(); }
+    // Work queued for the next frame: objects to start or destroy, scenes loading.
+    bool HasPendingWork() const { return !m_startQueue.empty() || !m_destroyQueue.empty() || !m_loads.empty(); }
     size_t LiveBehaviourCount() const { return m_liveCount; }
 
     // Internal plumbing for GameObject and Behaviour.
