@@ -39,13 +39,14 @@ std::shared_ptr<rt::Sprite> SvgSprite(const std::string& svg, glm::vec4 border =
 struct SvgFixture : ::testing::Test {
     testing_support::Harness h;
     rt::GameObject* canvas = nullptr;
+    const size_t budget = rt::SpriteTextureCache::Budget();
     SvgFixture() {
         rt::SpriteTextureCache::Clear();
         h.EnableUi({200, 200});
         canvas = MakeCanvas();
     }
     ~SvgFixture() override {
-        rt::SpriteTextureCache::SetBudget(size_t(16) << 20);
+        rt::SpriteTextureCache::SetBudget(budget);
         rt::SpriteTextureCache::SetIdleFrames(600);
         rt::SpriteTextureCache::Clear();
     }
