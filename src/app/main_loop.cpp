@@ -3,6 +3,8 @@
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
 #include "app/window_frames.h"
+#include "app/desktop_services.h"
+#include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
@@ -10,6 +12,7 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/paths.h"
 #include "runtime/template/templates.h"
+#include "runtime/storage/settings_keeper.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/input/screen.h"
@@ -24,10 +27,13 @@ void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
 }
 
-// --scene: the named scene template, opened at the end of the first frame.
+// The game's scenes, and the one asked for (the start-up scene unless --scene names another),
+// opened at the end of the first frame.
 void OpenScene(rt::Engine& engine, const AppOptions& options) {
+    Combyx::GameScenes::Register(engine);
     if (options.scene.empty()) return;
-    rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
+    if (!engine.HasScene(options.scene))
+        rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
     engine.LoadScene(options.scene);
 }
 }  // namespace
@@ -35,9 +41,11 @@ void OpenScene(rt::Engine& engine, const AppOptions& options) {
 int RunHeadless(const AppOptions& options) {
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // writes the settings each frame they change and at the end
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
+    DesktopServices services(engine, options, false);
     // Frames are drawn only when a picture is asked for, at the reference resolution.
     std::unique_ptr<rt::SoftwareRenderer> renderer;
     if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
@@ -71,8 +79,10 @@ int RunWindowed(const AppOptions& options) {
     window->PresentEmpty();
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // also on pause, focus loss, window close and SIGTERM
     rt::Templates::Install(engine);
     DesktopDevices devices(engine);
+    DesktopServices services(engine, options, true);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     OpenScene(engine, options);

@@ -12,9 +12,13 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
+#include "runtime/core/resources.h"
+#include "runtime/ui/text.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/template/templates.h"
+#include "runtime/core/scene.h"
+#include "runtime/ui/canvas.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/ui/scene_camera.h"
 
@@ -35,12 +39,22 @@ BoardSandbox::BoardSandbox(rt::Engine& engine) : m_engine(&engine) {
     // The board takes its colours from the themes the start-up scene carries.
     if (!Kestu::UI::ThemeManager::IsValidInstance()) {
         rt::Templates::RegisterScene(engine, "Startup", "Scenes/Startup");
-        if (engine.LoadScene("Startup")) engine.Step(0.0f);
+        if (engine.LoadScene("Startup")) {
+            engine.Step(0.0f);
+            // Only its managers: not its camera and screen, nor the start-up sequence, which
+            // would go on to the main scene.
+            for (rt::GameObject* root : engine.ActiveScene().RootObjects())
+                if (root->GetComponent<rt::SceneCamera>() || root->GetComponent<rt::Canvas>() || root->Name() == "IntroScene")
+                    root->SetActive(false);
+        }
     }
     rt::GameObject::Create("Main Camera")->AddComponent<rt::SceneCamera>();
     rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
     rt::Templates::Instantiate("Board/SandboxBackdrop");
     m_board = PlayBoard::Instantiate();
+    // Over the board: the line that says a level is missing.
+    if (rt::GameObject* overlay = rt::Templates::Instantiate("Board/SandboxMessage"))
+        if (rt::Transform* line = overlay->transform().Find("Message")) m_message = line->gameObject().GetComponent<rt::Text>();
     rt::Messenger::AddListener(
         EventDefines::COMPLETE_LEVEL,
         [this] {
@@ -64,7 +78,16 @@ void BoardSandbox::StartLevel(int32_t level) {
     m_complete = false;
     m_board->Prepare();
     m_board->SetLevel(level);
-    m_board->LoadImpl(m_board->LoadLevel(level));
+    std::optional<LevelData> data = m_board->LoadLevel(level);
+    m_loaded = data.has_value();
+    m_board->LoadImpl(std::move(data));
+    if (m_message) {
+        // Until message boxes exist, the box's text is shown on the sandbox's own screen.
+        m_message->SetText(m_loaded ? std::string()
+                                    : "Level " + std::to_string(level) + "\nNo data at the specified level.\nN: level 1");
+        m_message->gameObject().SetActive(!m_loaded);
+    }
+    if (!m_loaded) return;
     if (level >= 9000) {
         m_board->SetTutorialMode(level - 9000);
         m_board->ShowHint();
@@ -81,9 +104,18 @@ bool BoardSandbox::Key(char key) {
         case 'r':
         case 'R': m_board->Reset(); return true;
         case 'n':
-        case 'N': StartLevel(m_level + 1); return true;
+        case 'N': StartLevel(NextLevel(m_level)); return true;
         default: return false;
     }
+}
+
+int32_t BoardSandbox::NextLevel(int32_t level) {
+    const int32_t next = level + 1;
+    return rt::Resources::LoadText(PlayBoard::GetResourcePathName(next)) ? next : 1;
+}
+
+std::string BoardSandbox::Message() const {
+    return m_message && m_message->gameObject().ActiveSelf() ? m_message->GetText() : std::string();
 }
 
 glm::vec2 BoardSandbox::ScreenOf(glm::vec2 world) const {

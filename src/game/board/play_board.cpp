@@ -58,6 +58,9 @@ void PlayBoard::Prepare() {
     StopAllRoutines();
     InactivateFinger();
     Clear();
+    // Until a level loads there is nothing to stand on: no plate, no tray panel.
+    if (m_fieldBackdrop) m_fieldBackdrop->gameObject().SetActive(false);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(false);
     if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
     m_isTutorialMode = false;
     m_isComplete = false;
@@ -75,6 +78,7 @@ void PlayBoard::Clear() {
 void PlayBoard::DestroyPieces() {
     Board::DestroyPieces();
     m_onBoardPieces.clear();
+    m_trayPlaces.clear();
     m_hintPieces.clear();
 }
 
@@ -83,6 +87,7 @@ void PlayBoard::LoadImpl(std::optional<LevelData> levelData) {
     Board::LoadImpl(std::move(levelData));
     PrepareBackground(m_backgroundTilesAnchor, m_levelData->Grids);
     LoadPieces(*m_levelData);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(true);
     if (m_trayAnchor) ApplyLayout();
 }
 
@@ -168,11 +173,29 @@ void PlayBoard::ApplyLayout() {
     in.safeMin = glm::min(a, b);
     in.safeMax = glm::max(a, b);
     in.plate = m_plate;
-    in.trayMin = m_trayMin;
-    in.trayMax = m_trayMax;
     in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
     in.trayTileScale = SCALED_TILE;
-    const BoardLayout::Result r = BoardLayout::Compute(in);
+    // Of the spreads that keep a free cell between the tray's pieces, the one that lets them be
+    // drawn largest on this screen (a tall phone has room upwards, a tablet across); of equals,
+    // the most compact.
+    glm::vec2 best = m_traySpreads.front();
+    float bestPiece = -1.0f, bestArea = 0.0f;
+    for (const glm::vec2& spread : m_traySpreads) {
+        TrayBox(spread, in.trayMin, in.trayMax);
+        const BoardLayout::Result trial = BoardLayout::Compute(in);
+        const glm::vec2 box = in.trayMax - in.trayMin;
+        const float area = box.x * box.y;
+        if (trial.trayScale > bestPiece + 1e-4f || (trial.trayScale > bestPiece - 1e-4f && area < bestArea)) {
+            bestPiece = trial.trayScale;
+            bestArea = area;
+            best = spread;
+        }
+    }
+    PlaceTray(best);
+    in.trayMin = m_trayMin;
+    in.trayMax = m_trayMax;
+    m_layout = BoardLayout::Compute(in);
+    const BoardLayout::Result& r = m_layout;
 
     fieldArea->SetAnchoredPosition(r.fieldCenter);
     fieldArea->SetSizeDelta(r.fieldRoom);
@@ -220,33 +243,57 @@ Piece* PlayBoard::RegisterPiece(rt::Transform* parent, const PieceElement& eleme
 }
 
 void PlayBoard::LoadPieces(LevelData& levelData) {
-    m_trayMin = glm::vec2(std::numeric_limits<float>::max());
-    m_trayMax = glm::vec2(std::numeric_limits<float>::lowest());
-    const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
+    m_trayPlaces.clear();
+    std::vector<std::vector<glm::ivec2>> footprints;
     for (const PieceElement& element : levelData.Pieces) {
         Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
         if (!piece) continue;
         piece->SetPivot(element.Pivot());
         piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
-        piece->transform().SetLocalPosition(GetLocalPosition(element.Pivot()) * SCALED_TILE);
+        TrayPlace place{piece, glm::vec2(GetLocalPosition(element.Pivot())), {}};
         bool first = true;
         for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
             Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
             if (!backdrop) continue;
-            const glm::vec3 at = GetLocalPosition(q) * SCALED_TILE;
-            backdrop->transform().SetLocalPosition(at);
             backdrop->SetSlotPosition(q);
-            m_trayMin = glm::min(m_trayMin, glm::vec2(at) - half);
-            m_trayMax = glm::max(m_trayMax, glm::vec2(at) + half);
+            place.backdrops.emplace_back(backdrop, glm::vec2(GetLocalPosition(q)));
             if (first) {
                 piece->SetDeployAnchor(backdrop);
-                piece->SetDeployPosition(backdrop->Position());
                 first = false;
             }
         }
+        footprints.push_back(element.TrayFootprint());
+        m_trayPlaces.push_back(std::move(place));
     }
-    if (m_trayMin.x > m_trayMax.x) m_trayMin = m_trayMax = glm::vec2(0.0f);
+    // Pieces whose tray places touch may be drawn further apart, shapes kept; the layout picks how.
+    m_traySpreads = BoardLayout::TraySpreads(footprints);
+    PlaceTray(glm::vec2(1.0f));
     m_movingCount = m_maxBlock = static_cast<int32_t>(levelData.Pieces.size());
+}
+
+void PlayBoard::TrayBox(glm::vec2 spread, glm::vec2& lo, glm::vec2& hi) const {
+    const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
+    lo = glm::vec2(std::numeric_limits<float>::max());
+    hi = glm::vec2(std::numeric_limits<float>::lowest());
+    for (const TrayPlace& place : m_trayPlaces)
+        for (const auto& [tile, at] : place.backdrops) {
+            const glm::vec2 p = (at + place.origin * (spread - 1.0f)) * SCALED_TILE;
+            lo = glm::min(lo, p - half);
+            hi = glm::max(hi, p + half);
+        }
+    if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
+}
+
+void PlayBoard::PlaceTray(glm::vec2 spread) {
+    m_traySpread = spread;
+    for (const TrayPlace& place : m_trayPlaces) {
+        const glm::vec2 shift = place.origin * (spread - 1.0f);
+        if (place.piece) place.piece->transform().SetLocalPosition(glm::vec3((place.origin + shift) * SCALED_TILE, 0.0f));
+        for (const auto& [tile, at] : place.backdrops) tile->transform().SetLocalPosition(glm::vec3((at + shift) * SCALED_TILE, 0.0f));
+    }
+    TrayBox(spread, m_trayMin, m_trayMax);
+    for (const TrayPlace& place : m_trayPlaces)
+        if (place.piece && place.piece->DeployAnchor()) place.piece->SetDeployPosition(place.piece->DeployAnchor()->Position());
 }
 
 bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
@@ -282,6 +329,25 @@ void PlayBoard::ClearDragGuides() {
 void PlayBoard::OnBeginDrag(Piece* piece) {
     Board::OnBeginDrag(piece);
     InactivateFinger();
+}
+
+Piece* PlayBoard::TouchTarget(Piece* hit, glm::vec2 world) {
+    if (!hit || hit->m_status != Piece::Status::OnBottom) return hit;
+    // The tray tile whose hexagon holds the point, if any (its inner circle is enough).
+    Piece* best = hit;
+    float bestD = std::numeric_limits<float>::max();
+    for (Piece* p : m_onBoardPieces) {
+        if (p->m_status != Piece::Status::OnBottom) continue;
+        for (const Tile* t : p->m_tileList) {
+            const float inner = HexGrid::HALF_HEIGHT * glm::length(glm::vec3(t->transform().LocalToWorld()[0]));
+            const float d = glm::distance(glm::vec2(t->Position()), world);
+            if (d < inner && d < bestD) {
+                bestD = d;
+                best = p;
+            }
+        }
+    }
+    return best;
 }
 
 void PlayBoard::OnMoveToBoard(Piece* piece) {

@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "game/board/board.h"
+#include "game/board/board_layout.h"
 #include "runtime/render/rect.h"
 #include "runtime/core/routine.h"
 #include "runtime/tween/sequence.h"
@@ -95,6 +96,7 @@ public:
     bool CheckMatch(Piece* piece) override { return CheckMatchImpl(m_slots, piece); }
     void OnBeginDrag(Piece* piece) override;
     void OnMoveToBoard(Piece* piece) override;
+    Piece* TouchTarget(Piece* hit, glm::vec2 world) override;
     void LoadPieces(LevelData& levelData) override;
     void LoadImpl(std::optional<LevelData> levelData) override;
 
@@ -110,6 +112,9 @@ public:
     // Fits the field and tray to the screen's safe area now (also run at each load and when the
     // screen's size or safe area changes).
     void ApplyLayout();
+    const BoardLayout::Result& Layout() const { return m_layout; }
+    // How far apart the tray's places are drawn (across, up), as the last layout chose.
+    glm::vec2 TraySpread() const { return m_traySpread; }
 
     // Hints and tutorial guidance.
     bool ShowHint();
@@ -150,6 +155,21 @@ private:
     glm::vec4 m_guideColor{1.0f};
     glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
     glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
+    // Each piece's place in the tray as the level lays it out (tray units at scale 1, before the
+    // SCALED_TILE of the tray), so the layout can draw the places apart; and the spreads that
+    // leave a free cell between them.
+    struct TrayPlace {
+        Piece* piece = nullptr;
+        glm::vec2 origin{0.0f};
+        std::vector<std::pair<Tile*, glm::vec2>> backdrops;
+    };
+    std::vector<TrayPlace> m_trayPlaces;
+    std::vector<glm::vec2> m_traySpreads{{1.0f, 1.0f}};
+    glm::vec2 m_traySpread{1.0f};
+    // The tray's extent with the places drawn `spread` apart, and drawing them so.
+    void TrayBox(glm::vec2 spread, glm::vec2& lo, glm::vec2& hi) const;
+    void PlaceTray(glm::vec2 spread);
+    BoardLayout::Result m_layout;
     glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
     rt::Rect m_layoutSafeArea;
     std::vector<rt::GameObject*> m_guideList;

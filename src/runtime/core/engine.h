@@ -20,7 +20,9 @@ class Transform;
 class AsyncOperation;
 
 // Where systems outside the object model (input, UI events, tweens, drawing) join the frame.
-enum class EnginePhase { Input, PointerEvents, Tweens, Draw };
+// FrameEnd runs after everything else of the frame; Background whenever the application is
+// paused or loses focus (after the behaviours heard of it).
+enum class EnginePhase { Input, PointerEvents, Tweens, Draw, FrameEnd, Background };
 
 // How a scene comes to life: an optional preparation that may run on a worker thread (parsing a
 // template), then the building of its objects on the main thread.
