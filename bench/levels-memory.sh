@@ -20,7 +20,7 @@ for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; don
 build/combyx --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
 app=$!
 wid=
-for _ in $(seq 200); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
+for _ in $(seq 600); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
 [[ -n "$wid" ]] || { echo "levels-memory: no window" >&2; exit 1; }
 sleep 2
 kb() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$app/status"; }
