@@ -35,7 +35,10 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
                   now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     nlohmann::json line = {{"time", stamp}, {"service", m_name}, {"event", std::string(name)}};
     nlohmann::json p = nlohmann::json::object();
-    for (const auto& [k, v] : params) std::visit([&p, &k](const auto& value) { p[k] = value; }, v);
+    for (const auto& param : params) {
+        nlohmann::json& slot = p[param.first];
+        std::visit([&slot](const auto& value) { slot = value; }, param.second);
+    }
     line["params"] = std::move(p);
     std::ofstream out(LogFile(), std::ios::app);
     if (!out) {
