@@ -7,6 +7,7 @@
 #include "framework/core/system_configure.h"
 #include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
+#include "game/flow/game_scenes.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
 #include "runtime/tween/tweens.h"
@@ -21,6 +22,15 @@ void UIIntro::OnOpen() {
     ResetStartButton();
     if (m_updateButton) m_updateButton->gameObject().SetActive(false);
     CheckTermsAndPrivacy();
+    rt::Behaviour::StartRoutine(ReportReady());
+}
+
+rt::Routine UIIntro::ReportReady() {
+    while (auto* ui = Kestu::UI::UIManager::Instance()) {
+        if (!ui->IsFading()) break;
+        co_await rt::NextFrame{};
+    }
+    GameScenes::NotifyIntroReady();
 }
 
 void UIIntro::ResetStartButton() {

@@ -25,6 +25,7 @@ public:
 
 private:
     rt::Routine StartRoutine();
+    rt::Routine ReportReady();
     void ResetStartButton();
 };
 
