@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "framework/fx/object_pool_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
@@ -154,6 +155,19 @@ TEST_F(MainSceneFlow, TheBackKeyOutsideALevelAsksToQuit) {
     rt::Input::FeedKey(rt::KeyCode::Escape, false);
     Steps(1);
     EXPECT_NE(Screen("Quit"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, SceneManagersTakeTheirInitializationOrderFromTheTemplate) {
+    ASSERT_TRUE(Kestu::UI::UIManager::IsValidInstance());
+    ASSERT_TRUE(Kestu::ObjectPoolManager::IsValidInstance());
+    EXPECT_EQ(Kestu::UI::UIManager::Instance()->InitializeOrder(), 0);
+    EXPECT_EQ(Kestu::ObjectPoolManager::Instance()->InitializeOrder(), 1);
+    EXPECT_EQ(Manager()->InitializeOrder(), 2);
+    EXPECT_EQ(Kestu::Scene::PendingSingletonCount(), 0u) << "all initialized when the scene started";
 }
 
 }  // namespace
