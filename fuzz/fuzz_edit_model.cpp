@@ -23,6 +23,11 @@ Combyx::EditModel Load(std::string_view text) {
     return model;
 }
 
+bool Exact(glm::ivec2 p) {
+    constexpr int32_t FLOAT_EXACT = 1 << 24;
+    return p.x > -FLOAT_EXACT && p.x < FLOAT_EXACT && p.y > -FLOAT_EXACT && p.y < FLOAT_EXACT;
+}
+
 void Require(bool ok) {
     if (!ok) std::abort();
 }
@@ -48,7 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < piece.cells.size(); ++i) {
             const auto it = std::find(before->cells.begin(), before->cells.end(), piece.cells[i]);
             Require(it != before->cells.end());
-            Require(now[i] == was[static_cast<size_t>(it - before->cells.begin())]);
+            // Files keep tray places as floats: far beyond the tray they are not exact.
+            const auto place = was[static_cast<size_t>(it - before->cells.begin())];
+            if (Exact(place) && Exact(now[i])) Require(now[i] == place);
         }
     }
     return 0;

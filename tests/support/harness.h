@@ -12,6 +12,7 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
 #include "runtime/render/color.h"
+#include "support/global_state.h"
 
 namespace rt {
 class SoftwareRenderer;
@@ -20,7 +21,8 @@ class Image;
 
 namespace testing_support {
 
-// A headless engine for one test: steps frames with a fixed time step.
+// A headless engine for one test: steps frames with a fixed time step. The process-wide state
+// the test changes is put back when the harness goes (after the engine).
 class Harness {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -72,6 +74,7 @@ public:
     bool CaptureFrame(const std::filesystem::path& png) const;
 
 private:
+    GlobalState m_globals;  // first: restored after everything else is gone
     std::unique_ptr<rt::Engine> m_engine;
     std::unique_ptr<rt::SoftwareRenderer, void (*)(rt::SoftwareRenderer*)> m_renderer{nullptr, nullptr};
     std::function<void()> m_teardown;

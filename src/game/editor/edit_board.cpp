@@ -9,6 +9,7 @@
 #include "game/editor/edit_piece.h"
 #include "game/editor/edit_tile.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/time.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/rect_transform.h"
 
@@ -36,15 +37,21 @@ EditTile* EditBoard::EditTileAt(glm::ivec2 cell) const {
 }
 
 Piece* EditBoard::PieceById(int32_t id) const {
-    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [id](const Piece* p) { return p->Id() == id; });
+    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const Piece* p) {
+        return p->Id() == id && std::find(m_solutionGhosts.begin(), m_solutionGhosts.end(), p) == m_solutionGhosts.end();
+    });
     return it == m_pieces.end() ? nullptr : *it;
 }
 
 void EditBoard::Prepare() {
+    m_check.Cancel();
+    m_generation.Cancel();
     Clear();
     m_stoneType = 0;
     m_pieceType = 0;
     m_model.Clear();
+    m_savedText = m_model.ToJson();
+    m_fileFaults.clear();
     PrepareEditableTiles();
     PrepareBottomGrids();
 }
@@ -80,6 +87,11 @@ void EditBoard::PrepareBottomGrids() {
     }
 }
 
+void EditBoard::DestroyPieces() {
+    m_solutionGhosts.clear();  // returned with the other pieces
+    Board::DestroyPieces();
+}
+
 void EditBoard::DestroyTiles() {
     m_editTiles.clear();
     m_paletteSlots.clear();
@@ -88,7 +100,7 @@ void EditBoard::DestroyTiles() {
 
 void EditBoard::OnMoveToBoard(Piece* piece) {
     // The drop is what a save writes as the piece's tray place.
-    if (piece) m_model.SetPivot(piece->Id(), glm::ivec2(piece->Pivot()));
+    if (piece && m_model.SetPivot(piece->Id(), glm::ivec2(piece->Pivot()))) Changed();
 }
 
 std::optional<std::vector<int32_t>> EditBoard::GetDeployedTileTypes(int32_t tileType) {
@@ -102,6 +114,20 @@ void EditBoard::LoadImpl(std::optional<LevelData> levelData) {
     m_model.Load(*m_levelData);
     for (int32_t i = 0; i < EditModel::CELL_COUNT; ++i) RefreshTile(EditModel::PositionOf(i));
     LoadPieces(*m_levelData);
+    m_savedText = m_model.ToJson();
+
+    // What the file says that the board no longer shows: the faults of the file less those of
+    // the level as loaded. Neither check searches; that is the check's own work.
+    const std::atomic<bool> noSearch{true};
+    LevelChecker::Rules rules = CheckRules();
+    rules.stop = &noSearch;
+    const std::string name = GetResourcePathName(m_level);
+    m_fileFaults = LevelChecker::Check(m_levelData->ToJson(), name, rules);
+    for (const std::string& shown : LevelChecker::Check(m_savedText, name, rules)) {
+        const auto it = std::find(m_fileFaults.begin(), m_fileFaults.end(), shown);
+        if (it != m_fileFaults.end()) m_fileFaults.erase(it);
+    }
+    Changed();
 }
 
 void EditBoard::LoadPieces(LevelData& levelData) {
@@ -114,10 +140,92 @@ void EditBoard::LoadPieces(LevelData& levelData) {
 }
 
 void EditBoard::LoadModel(const EditModel& model) {
+    HideSolution();
     while (!m_pieces.empty()) RemovePiece(m_pieces.front()->Id());
     m_model = model;
+    m_fileFaults.clear();
     for (int32_t i = 0; i < EditModel::CELL_COUNT; ++i) RefreshTile(EditModel::PositionOf(i));
     for (const auto& piece : m_model.Pieces()) ShowPiece(piece.id, m_pieceRegionAnchor);
+    Changed();
+}
+
+bool EditBoard::LoadText(std::string_view text) {
+    auto level = LevelData::Parse(text, GetResourcePathName(m_level));
+    if (!level) return false;
+    level->Initialize(LoadLimits());
+    EditModel model;
+    model.Load(*level);
+    LoadModel(model);
+    return true;
+}
+
+void EditBoard::Changed() {
+    HideSolution();
+    if (OnChanged) OnChanged();
+}
+
+LevelSaver::Result EditBoard::Save() {
+    LevelSaver::Result result = LevelSaver::Save(m_model, m_level);
+    if (result.ok) {
+        m_savedText = m_model.ToJson();
+        if (OnChanged) OnChanged();
+    }
+    return result;
+}
+
+LevelChecker::Rules EditBoard::CheckRules() const {
+    const LevelData::Limits limits = LoadLimits();
+    LevelChecker::Rules rules;
+    if (limits.pieceColours) rules.maxPieces = *limits.pieceColours;
+    if (limits.stoneTemplates) rules.stoneTemplates = *limits.stoneTemplates;
+    return rules;
+}
+
+void EditBoard::StartCheck() {
+    HideSolution();
+    m_checkedText = LevelText();
+    m_check.Start(m_checkedText, GetResourcePathName(m_level), CheckRules());
+    // Without a search the report is complete at once.
+    if (!m_check.Running() && OnCheckDone) OnCheckDone();
+}
+
+bool EditBoard::ShowSolution() {
+    HideSolution();
+    if (!IsCheckCurrent() || m_check.Running() || m_check.Result()->solution.empty()) return false;
+    for (const LevelSolver::Placement& p : m_check.Result()->solution) {
+        std::vector<glm::vec2> cells;
+        for (const glm::ivec2 c : p.cells) cells.emplace_back(c);
+        if (Piece* ghost = CreateGhostOnCells(m_pieceOnBoardAnchor, cells, p.pieceId)) m_solutionGhosts.push_back(ghost);
+    }
+    return !m_solutionGhosts.empty();
+}
+
+void EditBoard::HideSolution() {
+    for (Piece* ghost : m_solutionGhosts) DestroyGhost(ghost);
+    m_solutionGhosts.clear();
+}
+
+void EditBoard::Generate(uint64_t seed) {
+    m_seed = seed;
+    const int32_t level = m_level;
+    // The generator neither logs nor reads anything but its arguments, so it may run aside.
+    m_generation.Start([level, seed](const std::atomic<bool>&) { return LevelGenerator::Generate(level, seed); });
+}
+
+void EditBoard::Update() {
+    if (m_check.Update(rt::Time::UnscaledDeltaTime()) && OnCheckDone) OnCheckDone();
+    std::optional<LevelGenerator::Level> made;
+    if (!m_generation.Poll(made)) return;
+    const bool ok = made && LoadText(made->text);
+    if (!ok) Log::Error("No level came out of the generator for level " + std::to_string(m_level) + ".");
+    if (OnGenerated) OnGenerated(ok);
+}
+
+void EditBoard::OnDisable() {
+    // Nothing may run on after the editor goes.
+    m_check.Cancel();
+    m_generation.Cancel();
+    Board::OnDisable();
 }
 
 void EditBoard::OnClickTile(EditTile* tile) {
@@ -134,6 +242,7 @@ void EditBoard::ToggleTileType(EditTile* tile, TileType tileType, int32_t id) {
     const std::vector<int32_t> ids = m_model.ToggleTileType(cell, tileType, id);
     RefreshTile(cell);
     for (const int32_t i : ids) ShowPiece(i, m_pieceRegionAnchor);
+    Changed();
 }
 
 std::vector<EditTile*> EditBoard::GetPieceCells(int32_t id) const {
@@ -146,6 +255,7 @@ std::vector<EditTile*> EditBoard::GetPieceCells(int32_t id) const {
 void EditBoard::UpdatePieces(int32_t id) {
     m_model.UpdatePieces(id);
     ShowPiece(id, m_pieceRegionAnchor);
+    Changed();
 }
 
 EditPiece* EditBoard::CreatePiece(int32_t id, rt::Transform* parent, const std::vector<EditTile*>& cells) {
@@ -192,17 +302,10 @@ void EditBoard::ShowPiece(int32_t id, rt::Transform* parent) {
 }
 
 void EditBoard::RemovePiece(int32_t id) {
-    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [id](const Piece* p) { return p->Id() == id; });
-    if (it == m_pieces.end()) return;
-    Piece* piece = *it;
-    m_pieces.erase(it);
-    for (Tile* t : piece->m_tileList) {
-        const auto at = std::find(m_tileList.begin(), m_tileList.end(), t);
-        if (at != m_tileList.end()) m_tileList.erase(at);
-        ReturnToPool(&t->gameObject());
-    }
-    piece->Release();
-    ReturnToPool(&piece->gameObject());
+    const auto it = std::find_if(m_pieces.begin(), m_pieces.end(), [&](const Piece* p) {
+        return p->Id() == id && std::find(m_solutionGhosts.begin(), m_solutionGhosts.end(), p) == m_solutionGhosts.end();
+    });
+    if (it != m_pieces.end()) DestroyGhost(*it);  // returns any piece and its tiles, not only ghosts
 }
 
 void EditBoard::PlaceInPalette(Piece* piece, glm::vec2 pivot) {

@@ -1,10 +1,17 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/board/board.h"
+#include "game/board/level_checker.h"
+#include "game/board/level_generator.h"
+#include "game/editor/background_job.h"
 #include "game/editor/edit_model.h"
+#include "game/editor/level_check.h"
+#include "game/editor/level_saver.h"
 
 namespace Combyx {
 
@@ -48,6 +55,7 @@ public:
     void PrepareEditableTiles();
     void PrepareBottomGrids();
     void DestroyTiles() override;
+    void DestroyPieces() override;
     void Reset() override {}
     bool CheckMatch(Piece* piece) override { return CheckMatchImpl(m_paletteSlots, piece); }
     void OnMoveToBoard(Piece* piece) override;
@@ -64,9 +72,50 @@ public:
 
     // Puts a whole level on the board as if it had been painted: a generated one, an imported one.
     void LoadModel(const EditModel& model);
+    // A level file's text onto the board the same way, read as a load reads it; false (and nothing
+    // changes) when it is not a level file.
+    bool LoadText(std::string_view text);
+
+    // Called after every change of what a save would write, and after a load or a save.
+    std::function<void()> OnChanged;
+
+    // Saving: the editor's file of `Level()`. A failure keeps the edits.
+    LevelSaver::Result Save();
+    // Whether what is shown differs from what was last loaded or saved.
+    bool IsDirty() const { return m_model.ToJson() != m_savedText; }
+    // The level as a save would write it.
+    std::string LevelText() const { return m_model.ToJson(); }
+
+    // Checking what is shown, saved or not: the faults of the file as loaded that the board
+    // dropped or mended (ids without a colour, cells off the grid, ...), then a check of the rest
+    // whose search runs in the background.
+    const std::vector<std::string>& FileFaults() const { return m_fileFaults; }
+    LevelChecker::Rules CheckRules() const;
+    void StartCheck();
+    const LevelCheck& Check() const { return m_check; }
+    // Whether the last check was of what is shown now.
+    bool IsCheckCurrent() const { return m_check.Result() && m_checkedText == LevelText(); }
+    std::function<void()> OnCheckDone;
+    // One solution of the last check as ghosts on the grid; false when it has none.
+    bool ShowSolution();
+    void HideSolution();
+    bool IsSolutionShown() const { return !m_solutionGhosts.empty(); }
+
+    // Generating: a fresh level for `Level()` from the level tool, in the background; the same
+    // seed gives the same level. The result is unsaved.
+    void Generate(uint64_t seed);
+    void GenerateAgain() { Generate(m_seed + 1); }
+    uint64_t Seed() const { return m_seed; }
+    bool IsGenerating() const { return m_generation.Running(); }
+    // Called with whether a level came out.
+    std::function<void(bool)> OnGenerated;
+    // The seed the first Generate of a session takes: 1 made the shipped levels.
+    static constexpr uint64_t FIRST_SEED = 2;
 
 protected:
     LevelData::Limits LoadLimits() const override;
+    void Update() override;
+    void OnDisable() override;
 
 private:
     // Shows the model's cell on its tile.
@@ -77,7 +126,17 @@ private:
     EditPiece* CreatePieceAt(int32_t id, rt::Transform* parent, const std::vector<glm::vec2>& positions);
     void PlaceInPalette(Piece* piece, glm::vec2 pivot);
 
+    void Changed();
+    void ShowModel();
+
     EditModel m_model;
+    std::string m_savedText;
+    std::vector<std::string> m_fileFaults;
+    LevelCheck m_check;
+    std::string m_checkedText;
+    std::vector<Piece*> m_solutionGhosts;
+    BackgroundJob<std::optional<LevelGenerator::Level>> m_generation;
+    uint64_t m_seed = FIRST_SEED;
     std::vector<EditTile*> m_editTiles;
     SlotMap m_paletteSlots;
     Mode m_editMode = Mode::Piece;

@@ -1,6 +1,7 @@
 #include "game/editor/edit_model.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "game/board/cell.h"
 #include "game/board/hex_grid.h"
@@ -12,6 +13,18 @@ namespace {
 bool IsPieceKind(TileType t) { return t == TileType::Normal || t == TileType::Extra; }
 
 bool IsKnownKind(TileType t) { return IsPieceKind(t) || t == TileType::Stone; }
+
+// Tray places are read into floats, so a wild number from a file must come back as the same whole
+// number, and no conversion may overflow.
+int32_t FromFloat(float f) {
+    if (!(f > -2147483648.0f)) return f != f ? 0 : INT32_MIN;
+    if (f >= 2147483648.0f) return INT32_MAX;
+    return static_cast<int32_t>(f);
+}
+
+glm::ivec2 AsStored(glm::ivec2 p) {
+    return {FromFloat(static_cast<float>(p.x)), FromFloat(static_cast<float>(p.y))};
+}
 
 }  // namespace
 
@@ -38,7 +51,7 @@ void EditModel::Load(const LevelData& level) {
         PieceModel piece;
         piece.id = element.Id();
         piece.cells = element.Positions();
-        piece.pivot = {static_cast<int32_t>(element.Pivot().x), static_cast<int32_t>(element.Pivot().y)};
+        piece.pivot = {FromFloat(element.Pivot().x), FromFloat(element.Pivot().y)};
         m_pieces.push_back(std::move(piece));
     }
 }
@@ -126,7 +139,7 @@ LevelData EditModel::ToLevelData() const {
         written.push_back(c.id);
         const PieceModel* piece = FindPiece(c.id);
         // The first cell met here is the centre cell the file will give the piece.
-        const glm::ivec2 pivot = piece ? TrayPlaceOf(*piece, p) : p;
+        const glm::ivec2 pivot = piece ? AsStored(TrayPlaceOf(*piece, p)) : p;
         pivots.push_back(std::to_string(c.id) + ',' + std::to_string(pivot.x) + ',' + std::to_string(pivot.y));
     }
     level.cellData = std::move(cells);

@@ -13,7 +13,7 @@ int64_t DaysBeforeYear(int year) {
     return y * 365 + y / 4 - y / 100 + y / 400;
 }
 
-std::optional<DateTime>& Override() {
+std::optional<DateTime>& FixedNow() {
     static std::optional<DateTime> o;
     return o;
 }
@@ -65,20 +65,21 @@ int DateTime::DayOfYear() const {
 int DateTime::DayOfWeek() const { return static_cast<int>((m_ticks / TICKS_PER_DAY + 1) % 7); }
 
 DateTime Clock::Now() {
-    if (Override()) return *Override();
+    if (FixedNow()) return *FixedNow();
     return FromTimePoint(std::chrono::system_clock::now(), true);
 }
 
 DateTime Clock::UtcNow() {
-    if (Override()) {
+    if (FixedNow()) {
         const auto now = std::chrono::system_clock::now();
         const int64_t offset = FromTimePoint(now, true).Ticks() - FromTimePoint(now, false).Ticks();
-        return Override()->AddTicks(-offset);
+        return FixedNow()->AddTicks(-offset);
     }
     return FromTimePoint(std::chrono::system_clock::now(), false);
 }
 
-void Clock::SetOverride(std::optional<DateTime> local) { Override() = local; }
+void Clock::SetOverride(std::optional<DateTime> local) { FixedNow() = local; }
+std::optional<DateTime> Clock::Override() { return FixedNow(); }
 
 static_assert(UNIX_EPOCH_DAYS > 0);
 

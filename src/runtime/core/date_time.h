@@ -52,6 +52,7 @@ public:
     static DateTime UtcNow();
     // Fixes the local time (and UTC at the same offset) until cleared with nullopt.
     static void SetOverride(std::optional<DateTime> local);
+    static std::optional<DateTime> Override();
 };
 
 }  // namespace rt

@@ -30,5 +30,6 @@ DebugLog::Sink DebugLog::SetSink(Sink sink) {
 }
 
 void DebugLog::SetQuietBelow(LogChannel channel) { QuietBelow() = channel; }
+LogChannel DebugLog::QuietBelowChannel() { return QuietBelow(); }
 
 }  // namespace rt

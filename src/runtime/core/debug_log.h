@@ -22,6 +22,7 @@ public:
     static Sink SetSink(Sink sink);
     // Lines below this channel are dropped (the headless game keeps only warnings and errors).
     static void SetQuietBelow(LogChannel channel);
+    static LogChannel QuietBelowChannel();
 };
 
 }  // namespace rt

@@ -18,6 +18,7 @@ public:
         if (s_player) s_player(pulse);
     }
     static void SetPlayer(Player player) { s_player = std::move(player); }
+    static const Player& GetPlayer() { return s_player; }
     static int PlayedCount() { return s_played; }
 
 private:

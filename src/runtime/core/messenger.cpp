@@ -106,6 +106,20 @@ void Messenger::Cleanup() {
     Owners().clear();
 }
 
+Messenger::ListenerId Messenger::NextId() { return g_nextId; }
+
+void Messenger::RemoveFrom(ListenerId first) {
+    for (auto& [name, channel] : Channels()) {
+        for (auto& l : channel.listeners)
+            if (l->id >= first && !l->removed) {
+                l->removed = true;
+                Forget(*l);
+                channel.holes = true;
+            }
+        Compact(channel);
+    }
+}
+
 size_t Messenger::ListenerCount(std::string_view name) {
     auto it = Channels().find(name);
     if (it == Channels().end()) return 0;

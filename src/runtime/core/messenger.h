@@ -31,6 +31,10 @@ public:
     // Components call this when they are destroyed, so a listener never outlives its owner.
     static void RemoveAllOf(const void* owner);
     static void Cleanup();
+    // Ids grow with each registration: everything added after NextId() answered `first` can be
+    // dropped at once (a scope that must leave the broadcaster as it found it).
+    static ListenerId NextId();
+    static void RemoveFrom(ListenerId first);
 
     static void Broadcast(std::string_view name, Mode mode = Mode::Required);
     template <class T>

@@ -8,7 +8,7 @@ namespace rt {
 namespace fs = std::filesystem;
 namespace {
 struct State {
-    std::optional<fs::path> data, resources, generated, persistent;
+    Paths::Overrides set;
     fs::path exeDir;
 };
 State& S() {
@@ -39,17 +39,17 @@ fs::path DefaultPersistentFolder() {
 }  // namespace
 
 const fs::path& Paths::DataFolder() {
-    if (!S().data) S().data = FindDataFolder();
-    return *S().data;
+    if (!S().set.data) S().set.data = FindDataFolder();
+    return *S().set.data;
 }
 
 const fs::path& Paths::ResourceRoot() {
-    if (!S().resources) S().resources = DataFolder() / "Brevin" / "Tarvo" / "Resources";
-    return *S().resources;
+    if (!S().set.resources) S().set.resources = DataFolder() / "Brevin" / "Tarvo" / "Resources";
+    return *S().set.resources;
 }
 
 const fs::path& Paths::GeneratedResourceRoot() {
-    if (!S().generated) {
+    if (!S().set.generated) {
 #ifdef COMBYX_GENERATED_RESOURCES
         fs::path p = COMBYX_GENERATED_RESOURCES;
 #else
@@ -58,25 +58,29 @@ const fs::path& Paths::GeneratedResourceRoot() {
         std::error_code ec;
         const fs::path besideBinary = S().exeDir / "generated" / "Resources";
         if (!S().exeDir.empty() && fs::is_directory(besideBinary, ec)) p = besideBinary;
-        S().generated = p;
+        S().set.generated = p;
     }
-    return *S().generated;
+    return *S().set.generated;
 }
 
 const fs::path& Paths::PersistentDataFolder() {
-    if (!S().persistent) S().persistent = DefaultPersistentFolder();
+    if (!S().set.persistent) S().set.persistent = DefaultPersistentFolder();
     std::error_code ec;
-    fs::create_directories(*S().persistent, ec);
-    return *S().persistent;
+    fs::create_directories(*S().set.persistent, ec);
+    return *S().set.persistent;
 }
 
 void Paths::SetDataFolder(fs::path p) {
-    S().data = std::move(p);
-    S().resources.reset();
+    S().set.data = std::move(p);
+    S().set.resources.reset();
 }
-void Paths::SetResourceRoot(fs::path p) { S().resources = std::move(p); }
-void Paths::SetGeneratedResourceRoot(fs::path p) { S().generated = std::move(p); }
-void Paths::SetPersistentDataFolder(fs::path p) { S().persistent = std::move(p); }
+void Paths::SetResourceRoot(fs::path p) { S().set.resources = std::move(p); }
+void Paths::SetGeneratedResourceRoot(fs::path p) { S().set.generated = std::move(p); }
+void Paths::SetPersistentDataFolder(fs::path p) { S().set.persistent = std::move(p); }
+
+Paths::Overrides Paths::CurrentOverrides() { return S().set; }
+void Paths::RestoreOverrides(Overrides overrides) { S().set = std::move(overrides); }
+void Paths::ResetToDefaults() { S().set = {}; }
 
 std::vector<fs::path> Paths::ResourceRoots() {
     std::vector<fs::path> roots{ResourceRoot()};

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,16 @@ public:
     static void SetResourceRoot(std::filesystem::path p);
     static void SetGeneratedResourceRoot(std::filesystem::path p);
     static void SetPersistentDataFolder(std::filesystem::path p);
+
+    // The folders set through the calls above (none: the default is found on first use).
+    struct Overrides {
+        std::optional<std::filesystem::path> data, resources, generated, persistent;
+    };
+    static Overrides CurrentOverrides();
+    // Puts back what CurrentOverrides() answered, defaults included.
+    static void RestoreOverrides(Overrides overrides);
+    // Forgets every override: each folder is found again as at start-up.
+    static void ResetToDefaults();
 
     // The resource roots in search order.
     static std::vector<std::filesystem::path> ResourceRoots();

@@ -7,12 +7,28 @@
 namespace rt {
 
 namespace {
-uint32_t Bit(KeyCode key) { return 1u << static_cast<uint32_t>(key); }
+size_t Bit(KeyCode key) { return static_cast<size_t>(key); }
+bool Valid(KeyCode key) { return key >= KeyCode::Escape && key < KeyCode::Count; }
 }  // namespace
 
-bool Input::GetKey(KeyCode key) { return (s_keys & Bit(key)) != 0; }
-bool Input::GetKeyDown(KeyCode key) { return (s_down & Bit(key)) != 0; }
-bool Input::GetKeyUp(KeyCode key) { return (s_up & Bit(key)) != 0; }
+bool Input::GetKey(KeyCode key) { return Valid(key) && s_keys.test(Bit(key)); }
+bool Input::GetKeyDown(KeyCode key) { return Valid(key) && s_down.test(Bit(key)); }
+bool Input::GetKeyUp(KeyCode key) { return Valid(key) && s_up.test(Bit(key)); }
+
+bool Input::GetModifier(KeyModifier modifier) {
+    switch (modifier) {
+        case KeyModifier::Shift: return GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift);
+        case KeyModifier::Control: return GetKey(KeyCode::LeftControl) || GetKey(KeyCode::RightControl);
+        case KeyModifier::Alt: return GetKey(KeyCode::LeftAlt) || GetKey(KeyCode::RightAlt);
+        case KeyModifier::Command: return GetKey(KeyCode::LeftCommand) || GetKey(KeyCode::RightCommand);
+    }
+    return false;
+}
+
+bool Input::GetShortcutDown(KeyCode key) {
+    return GetKeyDown(key) && (GetModifier(KeyModifier::Control) || GetModifier(KeyModifier::Command)) &&
+           !GetModifier(KeyModifier::Alt);
+}
 
 bool Input::Primary(int id) { return id == s_primary; }
 
@@ -45,12 +61,13 @@ void Input::FeedPointerUp(int id, glm::vec2 pixels) {
 }
 
 void Input::FeedKey(KeyCode key, bool down) {
+    if (!Valid(key)) return;
     if (down) {
-        s_pendingDown |= Bit(key);
-        s_pendingHeld |= Bit(key);
+        s_pendingDown.set(Bit(key));
+        s_pendingHeld.set(Bit(key));
     } else {
-        s_pendingUp |= Bit(key);
-        s_pendingHeld &= ~Bit(key);
+        s_pendingUp.set(Bit(key));
+        s_pendingHeld.reset(Bit(key));
     }
 }
 
@@ -65,7 +82,8 @@ void Input::BeginFrame() {
     s_down = s_pendingDown;
     s_up = s_pendingUp;
     s_keys = s_pendingHeld | s_pendingDown;  // a key pressed and released in one frame still counts as held once
-    s_pendingDown = s_pendingUp = 0;
+    s_pendingDown.reset();
+    s_pendingUp.reset();
 }
 
 void Input::Reset() {
@@ -75,7 +93,7 @@ void Input::Reset() {
     s_primary = -2;
     s_position = {0, 0};
     s_held = false;
-    s_keys = s_pendingDown = s_pendingUp = s_down = s_up = s_pendingHeld = 0;
+    for (Keys* k : {&s_keys, &s_pendingDown, &s_pendingUp, &s_down, &s_up, &s_pendingHeld}) k->reset();
 }
 
 }  // namespace rt

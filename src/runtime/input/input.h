@@ -1,4 +1,5 @@
 #pragma once
+#include <bitset>
 #include <cstdint>
 #include <vector>
 
@@ -6,7 +7,17 @@
 
 namespace rt {
 
-enum class KeyCode { Escape, Return, Space, Backspace, Left, Right, Up, Down, Tab };
+enum class KeyCode {
+    Escape, Return, Space, Backspace, Left, Right, Up, Down, Tab, Delete, Home, End, PageUp, PageDown,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt, LeftCommand, RightCommand,
+    Count  // not a key: the number of them
+};
+
+// Either key of a pair held (Command is the Apple or Windows key).
+enum class KeyModifier { Shift, Control, Alt, Command };
 
 enum class PointerAction { Down, Move, Up };
 
@@ -26,6 +37,9 @@ public:
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    static bool GetModifier(KeyModifier modifier);
+    // `key` went down this frame with Control (or Command, as on a Mac) held and Alt not: Ctrl+S.
+    static bool GetShortcutDown(KeyCode key);
     static glm::vec2 PointerPosition() { return s_position; }
     static bool PointerHeld() { return s_held; }
     // Every down, move and up of the pointer this frame, in order (a quick tap is a down and an
@@ -51,7 +65,8 @@ private:
     static inline int s_primary = -2;          // the id driving the pointer; -2 none
     static inline glm::vec2 s_position{0, 0};
     static inline bool s_held = false;
-    static inline uint32_t s_keys = 0, s_pendingDown = 0, s_pendingUp = 0, s_down = 0, s_up = 0, s_pendingHeld = 0;
+    using Keys = std::bitset<static_cast<size_t>(KeyCode::Count)>;
+    static inline Keys s_keys, s_pendingDown, s_pendingUp, s_down, s_up, s_pendingHeld;
 };
 
 }  // namespace rt

@@ -22,6 +22,7 @@ public:
     static void SetSize(glm::ivec2 pixels);
     static void SetDpi(float dpi) { s_dpi = dpi > 0 ? dpi : 96.0f; }
     static void SetSafeArea(std::optional<Rect> pixels) { s_safeArea = pixels; }
+    static std::optional<Rect> SafeAreaOverride() { return s_safeArea; }
     static void Reset();
 
     // Whole pixels a length in centimetres takes on this screen.

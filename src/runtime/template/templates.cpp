@@ -72,6 +72,16 @@ void Templates::SetResourceRoot(std::string root) {
     S().root = std::move(root);
 }
 
+void Templates::ResetResourceRoot() {
+    std::lock_guard lock(S().rootMutex);
+    S().root.reset();
+}
+
+std::optional<std::string> Templates::ResourceRootOverride() {
+    std::lock_guard lock(S().rootMutex);
+    return S().root;
+}
+
 std::string Templates::ResourceRoot() {
     std::lock_guard lock(S().rootMutex);
     return S().root ? *S().root : Paths::ResourceRoot().string();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,7 +21,11 @@ public:
     // Templates come from the runtime's resource root (rt::Paths) unless a root is set here
     // (tests, tools).
     static void SetResourceRoot(std::string root);
+    // Back to the runtime's resource root.
+    static void ResetResourceRoot();
     static std::string ResourceRoot();
+    // The root set here, if any.
+    static std::optional<std::string> ResourceRootOverride();
 
     // The prefab at `path`, loaded on first use; null (and an Error line) when it is missing
     // or not JSON.

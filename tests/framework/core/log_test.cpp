@@ -3,18 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/date_time.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 using Kestu::Log;
 using testing_support::LogCapture;
 
 namespace {
-struct LevelGuard {
-    ~LevelGuard() {
-        Log::SetLevel(Log::Level::Trace);
-        rt::Clock::SetOverride(std::nullopt);
-    }
-};
+using LevelGuard = testing_support::GlobalState;
 }  // namespace
 
 TEST(Log, PrefixHasNoZeroPadding) {

@@ -37,22 +37,13 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "sysconf-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
-        m_previousData = rt::Paths::PersistentDataFolder();
         rt::Paths::SetPersistentDataFolder(m_dir);
-        rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
         Device::SetUrlOpener([this](std::string_view url) { m_opened.emplace_back(url); });
     }
+    // The harness puts the rest back.
     void TearDown() override {
-        Device::ResetOverrides();
-        SocialService::Reset();
         AnalyticsService::Primary().Reset();
         AnalyticsService::Stats().Reset();
-        RemoteConfig::Reset();
-        SystemConfigure::SetDebugRequested(false);
-        Log::SetLevel(Log::Level::Trace);
-        rt::Culture::SetCurrent("");
-        rt::SettingsStore::SetCurrent(nullptr);
-        rt::Paths::SetPersistentDataFolder(m_previousData);
         fs::remove_all(m_dir);
     }
     // Made the way a scene makes it: fields set while the object is inactive, then woken.
@@ -74,7 +65,7 @@ protected:
     }
 
     Harness m_h;
-    fs::path m_dir, m_previousData;
+    fs::path m_dir;
     std::vector<std::string> m_opened;
 };
 }  // namespace

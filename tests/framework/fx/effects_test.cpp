@@ -264,7 +264,6 @@ TEST(LevelCompleteBurst, TemplateLoadsCleanlyPlaysAndReturns) {
     testing_support::LogCapture log;
     rt::Templates::SetResourceRoot(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources");
     rt::GameObject* tmpl = rt::Templates::Load("Effects/LevelCompleteBurst");
-    rt::Templates::SetResourceRoot({});
     ASSERT_NE(tmpl, nullptr);
     rt::GameObject::Create("Pool")->AddComponent<ObjectPoolManager>();
     const rt::Color piece{0.36f, 0.55f, 0.94f, 1};

@@ -56,7 +56,6 @@ struct SoundManagerTest : ::testing::Test {
         sound->m_uiSfx = {Named("Drop", drop, 0.5f), Named("clear", Tone("clear", 0.5f))};
         sound->Initialize(nullptr);
     }
-    ~SoundManagerTest() override { rt::Time::SetTimeScale(1); }
 
     rt::AudioSource& Bgm() { return *sound->m_bgmAudioSource; }
     size_t Playing(const std::string& clip) {

@@ -5,6 +5,7 @@
 #include "framework/platform/device.h"
 #include "framework/core/log.h"
 #include "runtime/text/culture.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 using Kestu::Sys::Device;
@@ -23,9 +24,8 @@ constexpr std::string_view TABLE = R"({"table": "TextTable", "rows": [
 
 class TextTableTest : public ::testing::Test {
 protected:
+    testing_support::GlobalState m_globals;
     void TearDown() override {
-        Device::ResetOverrides();
-        rt::Culture::SetCurrent("");
     }
     // A prepared table on a device set to `locale`.
     std::unique_ptr<TextTable> Make(std::string locale) {

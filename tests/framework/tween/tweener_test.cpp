@@ -39,7 +39,6 @@ struct TweenerTest : ::testing::Test {
     Harness h;
     rt::GameObject* go = rt::GameObject::Create("Tweened");
     Probe* probe = go->AddComponent<Probe>();
-    ~TweenerTest() override { rt::Time::SetTimeScale(1); }
 };
 
 }  // namespace

@@ -31,7 +31,6 @@ void ExpectColor(const rt::Color& got, const rt::Color& want, const char* what) 
 class ThemeApplyerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
         auto* go = rt::GameObject::Create("Themes", nullptr, false);
         m_themes = go->AddComponent<ThemeManager>();
         // Theme 0: main red, "panel" blue by day and navy at night, "text" grey in both modes.
@@ -45,10 +44,6 @@ protected:
         b.m_namedColor = {{"panel", GREEN}};
         m_themes->m_themes = {a, b};
         go->SetActive(true);
-    }
-    void TearDown() override {
-        rt::Time::SetTimeScale(1);
-        rt::SettingsStore::SetCurrent(nullptr);
     }
     template <class G = rt::UiImage>
     ThemeApplyer* Make(const std::string& colorName, float alpha = 1, bool active = true) {

@@ -14,14 +14,7 @@ using Kestu::UI::ThemeManager;
 namespace {
 class ThemeManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
-        rt::Messenger::AddListener(ThemeManager::ON_UPDATED, [this] { ++m_updates; }, this);
-    }
-    void TearDown() override {
-        rt::Messenger::RemoveAllOf(this);
-        rt::SettingsStore::SetCurrent(nullptr);
-    }
+    void SetUp() override { rt::Messenger::AddListener(ThemeManager::ON_UPDATED, [this] { ++m_updates; }, this); }
     ThemeManager* Make(int themes, int32_t defaultIndex) {
         auto* go = rt::GameObject::Create("Themes", nullptr, false);
         auto* m = go->AddComponent<ThemeManager>();

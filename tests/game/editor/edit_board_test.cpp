@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/core/scene.h"
@@ -11,7 +16,9 @@
 #include "game/board/level_data.h"
 #include "game/board/piece.h"
 #include "game/board/tile.h"
+#include "game/board/level_generator.h"
 #include "game/editor/edit_piece.h"
+#include "game/editor/level_saver.h"
 #include "game/editor/edit_tile.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/paths.h"
@@ -235,4 +242,123 @@ TEST_F(EditBoardTest, AMissingLevelLeavesAnEmptyGridToPaintOn) {
     EXPECT_TRUE(board->Pieces().empty());
     ClickCell({4, 3});
     EXPECT_EQ(board->Pieces().size(), 1u);
+}
+
+namespace {
+
+// Steps frames until `done` holds, waiting a little between them for work off the main thread.
+template <class F>
+bool StepUntil(testing_support::Harness& h, F done) {
+    for (int i = 0; i < 5000 && !done(); ++i) {
+        h.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+const char* TWO_PIECES = R"({"cellData": ["0,1,0,0", "0,1,0,1", "1,1,1,0", "2,2,2,2"], "pivotData": ["0,3,3", "1,8,2"]})";
+
+}  // namespace
+
+TEST_F(EditBoardTest, EditsMarkTheLevelUnsavedUntilSavedOrUndone) {
+    namespace fs = std::filesystem;
+    std::string dir = (fs::temp_directory_path() / "edit-board-XXXXXX").string();
+    ASSERT_NE(mkdtemp(dir.data()), nullptr);
+    rt::Paths::SetDataFolder(dir);
+    rt::Paths::SetResourceRoot(Resources());
+    int changes = 0;
+    board->OnChanged = [&] { ++changes; };
+    board->SetLevel(12);
+    // Piece 0 rests at its default place, where painting an empty cell puts it back.
+    Load(R"({"cellData": ["0,1,0,0", "0,1,0,1", "1,1,1,0"], "pivotData": ["0,0,0", "1,8,2"]})");
+    EXPECT_FALSE(board->IsDirty());
+    board->SetPieceType(5);
+    ClickCell({5, 5});
+    EXPECT_TRUE(board->IsDirty());
+    ClickCell({5, 5});
+    EXPECT_FALSE(board->IsDirty());  // back to what was loaded
+    DragPiece(board->PieceById(1), PaletteWorld({12, 4}));
+    EXPECT_TRUE(board->IsDirty());
+    EXPECT_EQ(changes, 4);  // the load, two clicks, the drop
+
+    testing_support::LogCapture log;
+    Combyx::LevelSaver::SetWriter([](const fs::path&, std::string_view, std::string& error) {
+        error = "Read-only file system";
+        return false;
+    });
+    EXPECT_FALSE(board->Save().ok);
+    EXPECT_TRUE(board->IsDirty());
+    Combyx::LevelSaver::SetWriter({});
+    const auto saved = board->Save();
+    ASSERT_TRUE(saved.ok) << saved.error;
+    EXPECT_FALSE(board->IsDirty());
+    EXPECT_EQ(fs::path(saved.path), fs::path(dir) / "Brevin/Tarvo/Resources/Levels/level_0012.json");
+    std::ifstream in(saved.path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), board->LevelText());
+    EXPECT_NE(text.str().find("\"1,12,4\""), std::string::npos);
+    fs::remove_all(dir);
+}
+
+TEST_F(EditBoardTest, FileFaultsListWhatTheBoardDroppedOnLoading) {
+    testing_support::LogCapture quiet;
+    Load(R"({"cellData": ["0,1,0,0", "14,1,1,0", "0,1,0,1", "3,1,9,2"], "pivotData": ["0,3,3", "14,5,5", "3,7,1"]})");
+    std::string faults;
+    for (const auto& f : board->FileFaults()) faults += f + "\n";
+    EXPECT_NE(faults.find("has a piece id without a colour"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("lies outside the editor's grid"), std::string::npos) << faults;
+    EXPECT_EQ(faults.find("no tray place"), std::string::npos) << faults;
+    // A sound file has none.
+    Load(TWO_PIECES);
+    EXPECT_TRUE(board->FileFaults().empty());
+}
+
+TEST_F(EditBoardTest, CheckRunsAsideAndShowsASolutionAsGhosts) {
+    testing_support::LogCapture quiet;
+    Load(TWO_PIECES);
+    bool done = false;
+    board->OnCheckDone = [&] { done = true; };
+    board->StartCheck();
+    ASSERT_TRUE(StepUntil(h, [&] { return done; }));
+    ASSERT_TRUE(board->Check().Result().has_value());
+    EXPECT_TRUE(board->Check().Result()->faults.empty());
+    EXPECT_TRUE(board->Check().Result()->Unique());
+    EXPECT_TRUE(board->IsCheckCurrent());
+    const size_t pieces = board->Pieces().size();
+    ASSERT_TRUE(board->ShowSolution());
+    EXPECT_TRUE(board->IsSolutionShown());
+    EXPECT_EQ(board->Pieces().size(), pieces + 2);
+    // An edit makes the check stale and takes the ghosts away.
+    ClickCell({6, 6});
+    EXPECT_FALSE(board->IsSolutionShown());
+    EXPECT_FALSE(board->IsCheckCurrent());
+    EXPECT_FALSE(board->ShowSolution());
+    EXPECT_EQ(board->Pieces().size(), pieces);  // the cell joined piece 0, which was rebuilt
+}
+
+TEST_F(EditBoardTest, GenerateIsTheSameForASeedAndAgainTakesTheNext) {
+    testing_support::LogCapture quiet;
+    board->SetLevel(30);
+    Load(TWO_PIECES);
+    int made = 0;
+    board->OnGenerated = [&](bool ok) { made += ok ? 1 : 0; };
+    board->Generate(7);
+    ASSERT_TRUE(StepUntil(h, [&] { return made == 1; }));
+    EXPECT_EQ(board->Seed(), 7u);
+    EXPECT_TRUE(board->IsDirty());
+    const std::string first = board->LevelText();
+    EXPECT_EQ(first, Combyx::LevelGenerator::Generate(30, 7)->text);
+    board->GenerateAgain();
+    ASSERT_TRUE(StepUntil(h, [&] { return made == 2; }));
+    EXPECT_EQ(board->Seed(), 8u);
+    EXPECT_NE(board->LevelText(), first);
+    board->Generate(7);
+    ASSERT_TRUE(StepUntil(h, [&] { return made == 3; }));
+    EXPECT_EQ(board->LevelText(), first);
+    // What is shown is what the model holds: every piece in the palette at its tray place.
+    for (const auto& p : board->Model().Pieces()) {
+        ASSERT_NE(board->PieceById(p.id), nullptr);
+        EXPECT_EQ(board->PieceById(p.id)->Pivot(), glm::vec2(p.pivot));
+    }
 }

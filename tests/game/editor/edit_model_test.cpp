@@ -206,3 +206,14 @@ TEST(ShippedLevels, EditorSavesEveryLevelByteForByte) {
     }
     EXPECT_GE(seen, 272);
 }
+
+// Tray places are read as floats: a wild one, and one moved to a new centre cell, must save as a
+// number that reloads to itself, without overflow.
+TEST(EditModel, WildTrayPlacesSaveAsTheyReload) {
+    testing_support::LogCapture quiet;
+    const EditModel m = Loaded({"5,1,88888881,5", "5,1,8,1", "6,1,0,0"}, {"5,0,0", "6,2147483647,-2147483648"});
+    const std::string saved = m.ToJson();
+    const EditModel again = Loaded(*m.ToLevelData().cellData, *m.ToLevelData().pivotData);
+    EXPECT_EQ(again.ToJson(), saved);
+    EXPECT_EQ(again.FindPiece(6)->pivot, glm::ivec2(INT32_MAX, INT32_MIN));
+}

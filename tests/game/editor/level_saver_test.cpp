@@ -15,6 +15,7 @@
 #include "game/editor/edit_model.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/paths.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 using Combyx::Board;
@@ -48,8 +49,6 @@ EditModel ModelOf(const std::string& text) {
 class LevelSaverTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_data = rt::Paths::DataFolder();
-        m_resources = rt::Paths::ResourceRoot();
         std::string pattern = (fs::temp_directory_path() / "level-saver-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_dir = pattern;
@@ -57,14 +56,13 @@ protected:
     }
     void TearDown() override {
         LevelSaver::SetWriter({});
-        rt::Paths::SetDataFolder(m_data);
-        rt::Paths::SetResourceRoot(m_resources);
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
     fs::path Folder() const { return m_dir / "Brevin/Tarvo/Resources/Levels"; }
 
-    fs::path m_dir, m_data, m_resources;
+    testing_support::GlobalState m_guard;
+    fs::path m_dir;
 };
 
 }  // namespace

@@ -15,13 +15,10 @@
 namespace testing_support {
 
 struct StartupScene {
-    // Declared first so the store outlives the managers' destruction.
-    struct StoreGuard {
-        explicit StoreGuard(std::unique_ptr<rt::SettingsStore> store) { rt::SettingsStore::SetCurrent(std::move(store)); }
-        ~StoreGuard() { rt::SettingsStore::SetCurrent(nullptr); }
-    } store;
+    // The harness puts the previous store back after the managers are gone.
     Harness h;
-    explicit StartupScene(std::unique_ptr<rt::SettingsStore> s = std::make_unique<rt::SettingsStore>()) : store(std::move(s)) {
+    explicit StartupScene(std::unique_ptr<rt::SettingsStore> s = std::make_unique<rt::SettingsStore>()) {
+        rt::SettingsStore::SetCurrent(std::move(s));
         rt::Templates::SetResourceRoot(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources");
         rt::Templates::ClearCache();
         // The scene names its sounds and its logo art by path.
@@ -31,16 +28,10 @@ struct StartupScene {
         loaded = h.Engine().LoadScene("Startup");
         h.Step(2);
     }
-    // The system configuration sets the log level when it wakes; later tests expect every line.
-    ~StartupScene() {
-        rt::Templates::ClearCache();
-        Kestu::Log::SetLevel(logLevel);
-    }
     StartupScene(const StartupScene&) = delete;
     StartupScene& operator=(const StartupScene&) = delete;
 
     bool loaded = false;
-    Kestu::Log::Level logLevel = Kestu::Log::GetLevel();
 };
 
 }  // namespace testing_support

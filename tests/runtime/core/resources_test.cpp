@@ -5,12 +5,17 @@
 
 #include "runtime/core/paths.h"
 #include "runtime/core/random.h"
+#include "runtime/core/messenger.h"
 #include "runtime/core/resources.h"
+#include "runtime/storage/settings_store.h"
+#include "runtime/template/templates.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
 TEST(Resources, ResolvesAcrossRootsAndRefusesEscapes) {
+    testing_support::GlobalState globals;
     const fs::path base = fs::temp_directory_path() / ("combyx-res-" + std::to_string(::getpid()));
     fs::create_directories(base / "main" / "Levels");
     fs::create_directories(base / "gen" / "Sounds");
@@ -28,8 +33,6 @@ TEST(Resources, ResolvesAcrossRootsAndRefusesEscapes) {
     EXPECT_FALSE(rt::Resources::LoadText("/etc/passwd"));
     EXPECT_TRUE(cap.Contains("refused"));
 
-    rt::Paths::SetDataFolder(rt::Paths::DataFolder());  // back to the defaults
-    rt::Paths::SetGeneratedResourceRoot({});
     fs::remove_all(base);
 }
 
@@ -50,4 +53,34 @@ TEST(Random, SeededRangesStayInBounds) {
     }
     EXPECT_TRUE(sawMin && sawMax);
     EXPECT_EQ(a.Range(5, 5), 5);
+}
+
+TEST(Resources, ResetToDefaultsIsNotAnEmptyRootAndTheGuardPutsBackWhatWasThere) {
+    testing_support::GlobalState outer;
+    rt::Paths::ResetToDefaults();
+    rt::Templates::ResetResourceRoot();
+    const fs::path defaultRoot = rt::Paths::ResourceRoot();
+    const fs::path defaultGenerated = rt::Paths::GeneratedResourceRoot();
+    ASSERT_FALSE(defaultRoot.empty());
+    EXPECT_EQ(rt::Templates::ResourceRoot(), defaultRoot.string());
+
+    rt::Paths::SetGeneratedResourceRoot({});  // "no generated root" is a setting of its own
+    rt::Templates::SetResourceRoot("elsewhere");
+    rt::SettingsStore::Current().SetInt("k", 7);
+    {
+        testing_support::GlobalState inner;
+        EXPECT_FALSE(rt::SettingsStore::Current().HasKey("k"));  // a fresh store inside
+        rt::Paths::ResetToDefaults();
+        rt::Templates::ResetResourceRoot();
+        EXPECT_EQ(rt::Paths::GeneratedResourceRoot(), defaultGenerated);
+        EXPECT_EQ(rt::Templates::ResourceRoot(), defaultRoot.string());
+        rt::Paths::SetResourceRoot("x");
+        rt::Templates::SetResourceRoot("y");
+        rt::Messenger::AddListener("GUARD_TEST", [] {});
+    }
+    EXPECT_TRUE(rt::Paths::GeneratedResourceRoot().empty());
+    EXPECT_EQ(rt::Paths::ResourceRoot(), defaultRoot);
+    EXPECT_EQ(rt::Templates::ResourceRoot(), "elsewhere");
+    EXPECT_EQ(rt::SettingsStore::Current().GetInt("k"), 7);
+    EXPECT_EQ(rt::Messenger::ListenerCount("GUARD_TEST"), 0u);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/text/culture.h"
+#include "support/global_state.h"
 
 namespace {
 
@@ -308,6 +309,7 @@ TEST(Format, AlignmentCountsCharactersNotBytes) {
 }
 
 TEST(Format, UsesTheCurrentCulture) {
+    testing_support::GlobalState globals;
     ASSERT_TRUE(rt::Culture::SetCurrent("de-DE"));
     EXPECT_EQ(rt::Format("Level {0:n0}", {1204}).text, "Level 1.204");
     ASSERT_TRUE(rt::Culture::SetCurrent(""));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runtime/text/composite_format.h"
+#include "support/global_state.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -23,6 +24,7 @@ TEST(Culture, LookupByNameAndSpelling) {
 }
 
 TEST(Culture, SetCurrentRefusesUnknownNames) {
+    testing_support::GlobalState globals;
     testing_support::LogCapture log;
     ASSERT_TRUE(rt::Culture::SetCurrent("ko-KR"));
     EXPECT_FALSE(rt::Culture::SetCurrent("xx-YY"));

@@ -1,0 +1,96 @@
+#include "game/editor/level_check.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "game/board/level_data.h"
+#include "runtime/core/debug_log.h"
+
+namespace Combyx {
+namespace {
+
+// What the checker says when its own search was stopped before it began: the check searches
+// itself, further and off the main thread.
+constexpr std::string_view CHECKER_STOPPED = "the check was stopped before the solver found a solution";
+
+}  // namespace
+
+LevelCheck::Report LevelCheck::Prepare(std::string_view text, std::string_view name, const LevelChecker::Rules& rules,
+                                       std::optional<LevelData>& level) {
+    Report report;
+    // The checker reads the parser's log lines as faults, so it runs here, on the main thread.
+    const std::atomic<bool> stopped{true};
+    LevelChecker::Rules checkRules = rules;
+    checkRules.stop = &stopped;
+    report.faults = LevelChecker::Check(text, name, checkRules);
+    std::erase(report.faults, std::string(CHECKER_STOPPED));
+
+    {
+        // Read again for the search; the checker has reported what the reader says.
+        auto previous = rt::DebugLog::SetSink([](rt::LogChannel, std::string_view) {});
+        level = LevelData::Parse(text, name);
+        if (level) level->Initialize(LevelData::Limits{rules.maxPieces, rules.stoneTemplates});
+        rt::DebugLog::SetSink(std::move(previous));
+    }
+    if (!level) return report;
+    for (const Cell& c : level->Grids) {
+        report.cells += c.IsNormal() ? 1 : 0;
+        report.stones += c.IsStone() ? 1 : 0;
+    }
+    for (const PieceElement& p : level->Pieces) ++(p.IsExtra() ? report.extras : report.pieces);
+    if (report.cells == 0) level.reset();  // nothing to search: the checker has said so
+    return report;
+}
+
+void LevelCheck::Search(const LevelData& level, const LevelChecker::Rules& rules, uint64_t solutionLimit,
+                        const std::atomic<bool>* stop, Report& report) {
+    LevelSolver solver(level);
+    LevelSolver::Limits limits;
+    limits.solutions = solutionLimit;
+    limits.nodes = rules.nodeBudget;
+    limits.stop = stop;
+    auto result = solver.Solve(limits);
+    report.solutions = result.solutions;
+    report.nodes = result.nodes;
+    report.countComplete = result.complete;
+    report.stopped = result.stopped == LevelSolver::Stop::Flag;
+    report.solution = std::move(result.solution);
+    if (result.stopped == LevelSolver::Stop::Nodes)
+        report.faults.push_back("the search gave up after " + std::to_string(result.nodes) + " placements");
+}
+
+LevelCheck::Report LevelCheck::Run(std::string_view text, std::string_view name, const LevelChecker::Rules& rules, uint64_t solutionLimit,
+                                   const std::atomic<bool>* stop) {
+    std::optional<LevelData> level;
+    Report report = Prepare(text, name, rules, level);
+    if (level) Search(*level, rules, solutionLimit, stop, report);
+    return report;
+}
+
+void LevelCheck::Start(std::string_view text, std::string_view name, const LevelChecker::Rules& rules, uint64_t solutionLimit) {
+    m_job.Cancel();
+    m_elapsed = 0.0f;
+    std::optional<LevelData> level;
+    m_report = Prepare(text, name, rules, level);
+    if (!level) return;
+    // The worker gets its own copies and touches nothing else (the solver does not log).
+    m_job.Start([level = std::move(*level), rules, solutionLimit, report = *m_report](const std::atomic<bool>& stop) {
+        Report found = report;
+        Search(level, rules, solutionLimit, &stop, found);
+        return found;
+    });
+}
+
+bool LevelCheck::Update(float realDeltaTime) {
+    if (!m_job.Running()) return false;
+    m_elapsed += realDeltaTime;
+    if (m_elapsed > TIME_LIMIT) m_job.RequestStop();
+    Report report;
+    if (!m_job.Poll(report)) return false;
+    m_report = std::move(report);
+    return true;
+}
+
+void LevelCheck::Cancel() { m_job.Cancel(); }
+
+}  // namespace Combyx
