@@ -2,6 +2,7 @@
 
 #include "app/app_options.h"
 #include "framework/platform/desktop_services.h"
+#include "framework/ui/ui_service_sheet.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/resources.h"
 
@@ -20,8 +21,12 @@ DesktopServices::DesktopServices(rt::Engine& engine, const AppOptions& options, 
         }
     }
     Kestu::Sys::InstallDesktopServices(engine, std::move(script));
+    if (windowed) Kestu::UI::UIServiceSheet::InstallDesktopSheets();
 }
 
-DesktopServices::~DesktopServices() { Kestu::Sys::UninstallDesktopServices(); }
+DesktopServices::~DesktopServices() {
+    Kestu::Sys::DesktopSheets::Current() = {};
+    Kestu::Sys::UninstallDesktopServices();
+}
 
 }  // namespace app

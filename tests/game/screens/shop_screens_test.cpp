@@ -13,6 +13,8 @@
 #include "framework/ui/product_info.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_reward_message.h"
+#include "framework/ui/ui_service_sheet.h"
+#include "framework/services/ad_manager.h"
 #include "game/screens/ui_daily_reward.h"
 #include "game/screens/ui_shop_wrapper.h"
 #include "runtime/core/paths.h"
@@ -209,6 +211,68 @@ TEST(DailyCountdown, CountsToLocalMidnight) {
     EXPECT_EQ(Combyx::UIDailyReward::Countdown(rt::DateTime(2026, 3, 1, 23, 0, 0)), "01:00:00");
     EXPECT_EQ(Combyx::UIDailyReward::Countdown(rt::DateTime(2026, 3, 1, 0, 0, 0)), "00:00:00");
     EXPECT_EQ(Combyx::UIDailyReward::Countdown(rt::DateTime(2026, 3, 1, 12, 34, 56)), "11:25:04");
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop's sheets in a window: the player's buttons give the services' answers.
+struct StandInSheets : ShopScreens {
+    StandInSheets() {
+        Kestu::Sys::UninstallDesktopServices();
+        Kestu::Sys::ServiceScript script;
+        script.interactive = true;
+        script.storeSeconds = 0.05f;
+        Kestu::Sys::InstallDesktopServices(h.Engine(), script);
+        Kestu::UI::UIServiceSheet::InstallDesktopSheets();
+        Kestu::ADManager::Instance()->Initialize(false, nullptr);
+        IAPManager::Instance()->Initialize(nullptr);
+        Seconds(0.2f);
+    }
+    ~StandInSheets() override { Kestu::Sys::DesktopSheets::Current() = {}; }
+    Kestu::UI::UIServiceSheet* Sheet() { return UI()->Find<Kestu::UI::UIServiceSheet>("ServiceSheet"); }
+};
+
+TEST_F(StandInSheets, TheRewardedSheetCountsDownAndClosingEarlyEarnsNothing) {
+    std::vector<bool> heard;
+    Kestu::ADManager::Instance()->ShowRewardAds([&](bool earned) { heard.push_back(earned); });
+    Seconds(1);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_GT(Sheet()->Remaining(), 3.5f);
+    Sheet()->OnCancel();
+    Seconds(1);
+    EXPECT_EQ(heard, std::vector<bool>{false});
+
+    Kestu::ADManager::Instance()->ShowRewardAds([&](bool earned) { heard.push_back(earned); });
+    Seconds(5.5f);
+    ASSERT_NE(Sheet(), nullptr);
+    EXPECT_EQ(Sheet()->Remaining(), 0.0f);
+    EXPECT_EQ(Kestu::ADManager::Instance()->IsAdvertising(), true) << "silent until the sheet closes";
+    Sheet()->OnCancel();
+    Seconds(1);
+    EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+}
+
+TEST_F(StandInSheets, TheStoreSheetBuysOnlyOnBuy) {
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    ProductInfo* small = Tile(shop, "product_hints_small");
+    small->m_purchaseButton.Get()->Press();
+    Seconds(1);
+    ASSERT_NE(Sheet(), nullptr);
+    Sheet()->OnCancel();
+    Seconds(1);
+    EXPECT_EQ(PlayerManager::HintPoints(), 10);
+    ASSERT_TRUE(UI()->IsOpen("Message")) << "cancelled: iap_error_usercancelled";
+    UI()->Find("Message")->Close();
+    Seconds(1);
+    small->m_purchaseButton.Get()->Press();
+    Seconds(1);
+    ASSERT_NE(Sheet(), nullptr);
+    Sheet()->OnConfirm();
+    Seconds(1);
+    EXPECT_EQ(PlayerManager::HintPoints(), 15);
 }
 
 }  // namespace
