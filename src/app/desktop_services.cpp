@@ -11,14 +11,15 @@ namespace app {
 DesktopServices::DesktopServices(rt::Engine& engine, const AppOptions& options, bool windowed) {
     Kestu::Sys::ServiceScript script;
     script.interactive = windowed;
-    if (!options.services.empty()) {
-        if (const auto text = rt::Resources::ReadFile(options.services)) {
-            const bool interactiveKey = text->find("\"interactive\"") != std::string::npos;
-            script = Kestu::Sys::ServiceScript::Parse(*text);
-            if (!interactiveKey) script.interactive = windowed;
-        } else {
-            rt::DebugLog::Error("The services script " + options.services + " cannot be read; the defaults answer.");
-        }
+    // Without a script of the player's, the shipped one (the desktop store's prices).
+    const std::optional<std::string> text =
+        options.services.empty() ? rt::Resources::LoadText("Desktop/Services") : rt::Resources::ReadFile(options.services);
+    if (text) {
+        const bool interactiveKey = text->find("\"interactive\"") != std::string::npos;
+        script = Kestu::Sys::ServiceScript::Parse(*text);
+        if (!interactiveKey) script.interactive = windowed;
+    } else if (!options.services.empty()) {
+        rt::DebugLog::Error("The services script " + options.services + " cannot be read; the defaults answer.");
     }
     Kestu::Sys::InstallDesktopServices(engine, std::move(script));
     if (windowed) Kestu::UI::UIServiceSheet::InstallDesktopSheets();

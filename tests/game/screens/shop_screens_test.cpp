@@ -276,3 +276,4 @@ TEST_F(StandInSheets, TheStoreSheetBuysOnlyOnBuy) {
 }
 
 }  // namespace
+
