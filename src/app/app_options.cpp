@@ -32,7 +32,9 @@ AppOptions ParseOptions(int argc, char** argv) {
                        ? std::string()
                        : std::string("expected WIDTHxHEIGHT, e.g. 1080x2340");
         });
-    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>), e.g. Gallery");
+    cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>) instead of the game's start-up scene, e.g. Gallery");
+    cli.add_option("--services", o.services, "How the desktop's stand-in ad, store and game services answer (a JSON file; see docs/services.md)")
+        ->check(CLI::ExistingFile);
     cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
     try {
         cli.parse(argc, argv);

@@ -21,7 +21,8 @@ struct AppOptions {
     bool night = false;      // sandbox: the night board
     int sandboxWidth = 1080;   // headless sandbox: the picture's size in pixels
     int sandboxHeight = 1920;
-    std::string scene;       // a scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string scene = "Startup";  // the scene template to open, "Scenes/<name>" (e.g. Gallery)
+    std::string services;    // the stand-in services' script (JSON)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
 };
 

@@ -6,6 +6,8 @@
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
+#include "app/desktop_services.h"
+#include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
@@ -28,10 +30,13 @@ void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
 }
 
-// --scene: the named scene template, opened at the end of the first frame.
+// The game's scenes, and the one asked for (the start-up scene unless --scene names another),
+// opened at the end of the first frame.
 void OpenScene(rt::Engine& engine, const AppOptions& options) {
+    Combyx::GameScenes::Register(engine);
     if (options.scene.empty()) return;
-    rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
+    if (!engine.HasScene(options.scene))
+        rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
     engine.LoadScene(options.scene);
 }
 }  // namespace
@@ -42,6 +47,7 @@ int RunHeadless(const AppOptions& options) {
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
+    DesktopServices services(engine, options, false);
     // Frames are drawn only when a picture is asked for, at the reference resolution.
     std::unique_ptr<rt::SoftwareRenderer> renderer;
     if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
@@ -81,6 +87,7 @@ int RunWindowed(const AppOptions& options) {
     rt::Engine engine;
     rt::Templates::Install(engine);
     DesktopDevices devices(engine);
+    DesktopServices services(engine, options, true);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     OpenScene(engine, options);

@@ -115,3 +115,8 @@ void ObjectPoolManager::DestroyImpl(rt::GameObject* object) {
 }
 
 }  // namespace Kestu
+
+// Scenes author the pool with its place in the managers' initialization order.
+RT_REGISTER_TYPE(Kestu::ObjectPoolManager, "Kestu.ObjectPoolManager") {
+    type.Field("m_initializeOrder", Kestu::ObjectPoolManager::InitializeOrderField());
+}

@@ -13,6 +13,7 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/ref.h"
 #include "runtime/render/color.h"
+#include "runtime/template/type_registry.h"
 
 namespace Kestu {
 
@@ -20,6 +21,7 @@ namespace Kestu {
 // objects instead of making and destroying them. One cache per template.
 class ObjectPoolManager : public Generic::SingletonBehaviour<ObjectPoolManager> {
 public:
+    RT_COMPONENT(ObjectPoolManager);
     static constexpr std::string_view ClassName() { return "Kestu.ObjectPoolManager"; }
     static constexpr const char* OBJECT_NAME = "ObjectPoolManager";
 

@@ -25,6 +25,9 @@ public:
 
     int32_t InitializeOrder() const { return m_initializeOrder; }
     void SetInitializeOrder(int32_t order) { m_initializeOrder = order; }
+    // For a manager's template registration, so scenes author the order:
+    //     type.Field("m_initializeOrder", UIManager::InitializeOrderField());
+    static constexpr int32_t SingletonBehaviour::*InitializeOrderField() { return &SingletonBehaviour::m_initializeOrder; }
     virtual bool IsValidStatus() const { return true; }
     // Whether this object is the registered instance (a duplicate is not).
     bool IsRegisteredInstance() const { return InstanceSlot<T>::Peek() == Self(); }

@@ -1,6 +1,7 @@
 #include "framework/platform/ad_service.h"
 #include "framework/platform/game_service_client.h"
 #include "framework/platform/notification_service.h"
+#include "framework/platform/share_service.h"
 #include "framework/platform/store_service.h"
 
 namespace Kestu::Sys {
@@ -18,6 +19,7 @@ Slot<AdService> s_ads;
 Slot<StoreService> s_store;
 Slot<GameServiceClient> s_gameService;
 Slot<NotificationService> s_notifications;
+Slot<ShareService> s_share;
 }  // namespace
 
 AdService& AdService::Current() { return s_ads.Get(); }
@@ -63,5 +65,8 @@ NotificationService& NotificationService::Current() { return s_notifications.Get
 void NotificationService::Install(std::unique_ptr<NotificationService> service) {
     s_notifications.installed = std::move(service);
 }
+
+ShareService& ShareService::Current() { return s_share.Get(); }
+void ShareService::Install(std::unique_ptr<ShareService> service) { s_share.installed = std::move(service); }
 
 }  // namespace Kestu::Sys

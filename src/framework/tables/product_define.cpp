@@ -2,6 +2,7 @@
 
 #include "framework/platform/device.h"
 #include "framework/tables/column_parse.h"
+#include "framework/tables/icon_table.h"
 #include "framework/tables/table.h"
 #include "framework/tables/text_table.h"
 
@@ -71,6 +72,10 @@ bool ProductDefine::SetColumn(std::string_view column, std::string value) {
 }
 
 std::string ProductDefine::Price() const { return IAPProduct ? IAPProduct->localizedPriceString : "UNKNOWN"; }
+std::shared_ptr<const rt::Sprite> ProductDefine::Icon() const {
+    if (!IconTable::IsValidInstance()) return nullptr;
+    return IconTable::Instance()->GetIcon(m_icon, IconTable::Category::Shop);
+}
 std::string ProductDefine::Name() const { return TextTable::Localize(m_nameTag); }
 std::string ProductDefine::Desc() const { return TextTable::Localize(m_descTag); }
 const std::string& ProductDefine::IAPCode() const {

@@ -58,6 +58,8 @@ public:
     std::string Price() const;
     std::string Name() const;
     std::string Desc() const;
+    // The m_icon image of the Shop category of the icon table.
+    std::shared_ptr<const rt::Sprite> Icon() const;
     const std::string& IAPCode() const;
     // Rewards that are there, in slot order.
     int32_t RewardCount() const;

@@ -1,5 +1,7 @@
 #include "framework/tables/reward.h"
 
+#include "framework/platform/ascii.h"
+#include "framework/tables/icon_table.h"
 #include "framework/tables/table.h"
 #include "runtime/template/type_registry.h"
 
@@ -7,6 +9,13 @@ namespace Kestu::Table {
 
 Reward::Reward(std::string_view typeText, std::string value, int32_t count)
     : m_type(Table::EnumParse(typeText, RewardType::Unknown)), m_value(std::move(value)), m_count(count) {}
+
+std::shared_ptr<const rt::Sprite> Reward::Icon() const {
+    if (m_type != RewardType::GamePoint || !IconTable::IsValidInstance()) return nullptr;
+    return IconTable::Instance()->GetIcon("gamepoint", IconTable::Category::Icon);
+}
+
+std::string Reward::Name() const { return m_type == RewardType::GamePoint ? std::string() : std::string("Unknown"); }
 
 }  // namespace Kestu::Table
 

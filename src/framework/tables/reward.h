@@ -1,9 +1,14 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "framework/tables/reward_type.h"
+
+namespace rt {
+struct Sprite;
+}
 
 namespace Kestu::Table {
 
@@ -18,6 +23,12 @@ public:
     RewardType m_type = RewardType::Unknown;
     std::string m_value;  // the item's identifier; carried, not read
     int32_t m_count = 0;
+
+    // Game points show the "gamepoint" icon of the Icon category; other kinds have none.
+    std::shared_ptr<const rt::Sprite> Icon() const;
+    // Empty for game points (the screens name them), "Unknown" otherwise.
+    std::string Name() const;
+    std::string Desc() const { return Name(); }
 
     bool operator==(const Reward&) const = default;
 };

@@ -498,6 +498,7 @@ RT_REGISTER_TYPE(Kestu::UI::UIManager::RatioConfig, "Kestu.UI.UIManager.RatioCon
 
 RT_REGISTER_TYPE(Kestu::UI::UIManager, "Kestu.UI.UIManager") {
     using M = Kestu::UI::UIManager;
+    type.Field("m_initializeOrder", M::InitializeOrderField());
     type.Field("m_camera", &M::m_camera);
     type.Field("m_canvas", &M::m_canvas);
     type.Field("m_inchToCm", &M::m_inchToCm);

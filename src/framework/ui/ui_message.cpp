@@ -1,6 +1,7 @@
 #include "framework/ui/ui_message.h"
 
 #include "runtime/core/game_object.h"
+#include "runtime/ui/rect_transform.h"
 
 namespace Kestu::UI {
 
@@ -10,6 +11,17 @@ Callback UIMessage::ActionOf(const Argument& item) {
     return [self] {
         if (UIMessage* m = self.Get()) m->Close();
     };
+}
+
+void UIMessage::Awake() {
+    UILayer::Awake();
+    if (auto* rect = m_leftButton ? dynamic_cast<rt::RectTransform*>(&m_leftButton->transform()) : nullptr)
+        m_leftButtonX = rect->AnchoredPosition().x;
+}
+
+void UIMessage::PlaceLeftButton(bool alone) {
+    auto* rect = m_leftButton ? dynamic_cast<rt::RectTransform*>(&m_leftButton->transform()) : nullptr;
+    if (rect) rect->SetAnchoredPosition({alone ? 0.0f : m_leftButtonX, rect->AnchoredPosition().y});
 }
 
 void UIMessage::OnOpen() {
@@ -22,6 +34,7 @@ void UIMessage::OnOpen() {
     m_leftAction = ActionOf(args[2]);
     if (m_leftButton) m_leftButton->gameObject().SetActive(true);
     if (m_leftButtonText) m_leftButtonText->SetText(args[3].AsText());
+    PlaceLeftButton(count == 4);
     if (count == 6) {
         m_rightAction = ActionOf(args[4]);
         if (m_rightButton) m_rightButton->gameObject().SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/progress/player_manager.h"
 
 #include "framework/core/log.h"
+#include "framework/tables/reward.h"
 #include "game/flow/event_defines.h"
 #include "game/progress/player_serializer.h"
 #include "runtime/core/date_time.h"
@@ -76,6 +77,10 @@ void PlayerManager::Prepare() {
 void PlayerManager::AddHintPoints(int32_t amount) {
     s_instance->m_hintPoints += amount;
     rt::Messenger::Broadcast(EventDefines::UPDATE_ASSETS);
+}
+
+void PlayerManager::AddReward(const Kestu::Table::Reward& reward) {
+    if (reward.m_type == Kestu::Table::RewardType::GamePoint) AddHintPoints(reward.m_count);
 }
 
 bool PlayerManager::ConsumeHintPoints(int32_t amount) {

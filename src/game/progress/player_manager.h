@@ -6,6 +6,10 @@
 #include "game/progress/level.h"
 #include "game/progress/player.h"
 
+namespace Kestu::Table {
+class Reward;
+}
+
 namespace Combyx {
 
 // Owns the one live player record, loads it from and saves it to the settings store, and offers
@@ -28,6 +32,8 @@ public:
     static int32_t HintPoints() { return s_instance->m_hintPoints; }
     static void AddHintPoints(int32_t amount);
     static bool ConsumeHintPoints(int32_t amount);
+    // Game points become hint points; every other kind of reward is ignored.
+    static void AddReward(const Kestu::Table::Reward& reward);
 
     static bool IsNewDailyCheck();
     static bool DailyCheck();

@@ -55,7 +55,7 @@ TEST(StartupScene, ContentsConfigurationCoversEveryLevelInRowsOfNine) {
     for (const rt::Color& col : c->m_blockColros) EXPECT_EQ(col.a, 1.0f);
     EXPECT_EQ(c->m_ratingMessages, (std::vector<std::string>{"Good!", "Great!", "Perfect!"}));
     EXPECT_EQ(c->GetRatingMessage(2), "Perfect!");
-    EXPECT_TRUE(c->IsNoAdsProduct("no_ads"));
+    EXPECT_TRUE(c->IsNoAdsProduct("product_no_ads"));
     EXPECT_EQ(c->GetAdvertisingReward().m_type, Kestu::Table::RewardType::GamePoint);
     EXPECT_EQ(c->GetAdvertisingReward().m_count, 1);
     ASSERT_EQ(c->m_groupInfos.size(), 3u);
@@ -73,11 +73,12 @@ TEST(StartupScene, TablesPrepareFromTheConfiguredListAndNameTheGroups) {
     StartupScene s;
     TableManager* tables = TableManager::Instance();
     ASSERT_NE(tables, nullptr);
-    ASSERT_EQ(tables->m_tables.size(), 1u);
+    ASSERT_EQ(tables->m_tables.size(), 3u);
     EXPECT_EQ(tables->m_tables[0].Path(), "Tables/TextTable");
+    EXPECT_EQ(tables->m_tables[1].Path(), "Tables/ProductTable");
+    EXPECT_EQ(tables->m_tables[2].Path(), "Tables/DailyRewardTable");
     ASSERT_TRUE(tables->m_tables[0]) << "loaded while the scene was built";
-    EXPECT_EQ(tables->GetInstance<TextTable>(), nullptr) << "nothing is prepared before Initialize";
-    tables->Initialize(nullptr);
+    // The scene's controller prepares the tables when it starts, before the other managers.
     TextTable* text = tables->GetInstance<TextTable>();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(TextTable::Instance(), text);

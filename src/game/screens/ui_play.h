@@ -1,0 +1,35 @@
+#pragma once
+#include <cstdint>
+
+#include "framework/ui/ui_layer.h"
+#include "runtime/template/type_registry.h"
+
+namespace rt {
+class Text;
+}
+
+namespace Combyx {
+
+class FieldSubscene;
+
+// The base of the in-level displays: the level label, and the back key opening the pause dialog.
+class UIPlay : public Kestu::UI::UILayer {
+public:
+    RT_COMPONENT(UIPlay);
+
+    rt::Text* m_levelText = nullptr;
+
+    bool Back() override;
+    virtual void SetSubscene(FieldSubscene* fieldSubscene) {}
+    virtual void OnReady() {}
+    virtual void OnEnd() {}
+    virtual void UpdateLevelInfo(int32_t level);
+    void OnReset();
+
+    int32_t ShownLevel() const { return m_level; }
+
+protected:
+    int32_t m_level = 0;
+};
+
+}  // namespace Combyx

@@ -1,0 +1,145 @@
+// The play sub-scene on the shipped level 1 (three pieces) with the scripted pointer.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/flow/event_defines.h"
+#include "game/flow/game_fixture.h"
+#include "game/flow/play_subscene.h"
+#include "runtime/core/messenger.h"
+
+using Combyx::PlaySubscene;
+using Combyx::PlayerManager;
+
+namespace {
+
+struct PlayLevel : flow_testing::GameFixture {
+    PlaySubscene* play = nullptr;
+    std::vector<int32_t> drops;  // UPDATE_DROP_COUNT as it arrives
+
+    // From the intro straight into level `level`, at the start of its "prepare".
+    void Enter(int32_t level = 1) {
+        ASSERT_TRUE(RunToMainScene());
+        rt::Messenger::AddListener<int32_t>(Combyx::EventDefines::UPDATE_DROP_COUNT,
+                                            std::function<void(int32_t)>([this](int32_t n) { drops.push_back(n); }), this);
+        Manager()->Activate("Play", 0, Kestu::ArgumentList{level});
+        play = dynamic_cast<PlaySubscene*>(Current());
+        ASSERT_NE(play, nullptr);
+    }
+    void EnterAndReachPlay(int32_t level = 1) {
+        Enter(level);
+        ASSERT_GE(StepsUntil(PlaySubscene::STATE_PLAY), 0);
+        h.StepSeconds(1.2f);  // the board's fly-in
+    }
+    ~PlayLevel() override { rt::Messenger::RemoveAllOf(this); }
+};
+
+TEST_F(PlayLevel, StatesLeaveAfterTheirStepCounts) {
+    Enter();
+    EXPECT_EQ(State(), "prepare");
+    EXPECT_EQ(play->Level(), 1);
+    EXPECT_EQ(StepsUntil("ready"), 11);
+    EXPECT_EQ(StepsUntil("start"), 26);
+    EXPECT_EQ(StepsUntil("play"), 6);
+    h.StepSeconds(1.2f);
+    for (Combyx::Piece* p : Pieces()) Place(p, false);
+    ASSERT_GE(StepsUntil("end", 200), 0);
+    EXPECT_EQ(StepsUntil("wait"), 76);
+}
+
+TEST_F(PlayLevel, TheIntroLoadsTheRecordOnEveryWayOut) {
+    ASSERT_TRUE(RunToMainScene());
+    ASSERT_FALSE(PlayerManager::IsValid());
+    Manager()->Activate("Tutorial", 0);  // as the settings screen does, without a start
+    EXPECT_TRUE(PlayerManager::IsValid());
+}
+
+TEST_F(PlayLevel, TimeCountsOnlyInPlayAndTheClearIsRecorded) {
+    Enter();
+    ASSERT_GE(StepsUntil("play"), 0);
+    EXPECT_EQ(play->PlayTime(), 0.0f);
+    Steps(50);
+    EXPECT_NEAR(play->PlayTime(), 1.0f, 1e-4f);
+    for (Combyx::Piece* p : Pieces()) Place(p, false);
+    ASSERT_GE(StepsUntil("end", 200), 0);
+    const float atEnd = play->PlayTime();
+    Steps(100);
+    EXPECT_EQ(State(), "wait");
+    EXPECT_EQ(play->PlayTime(), atEnd);
+    ASSERT_TRUE(PlayerManager::GetLevelInfo(1));
+    EXPECT_FLOAT_EQ(PlayerManager::GetLevelInfo(1)->m_playTime, atEnd);
+    EXPECT_EQ(PlayerManager::LastLevel(), 1);
+}
+
+// Placements as piece indices (a repeat lifts the placed piece and drops it back); `quick`
+// releases without waiting, so drops are still pending when the board is complete.
+struct RatingCase {
+    const char* name;
+    std::vector<int> placements;
+    bool quick;
+    int32_t rating;
+};
+
+class Rating : public PlayLevel, public ::testing::WithParamInterface<RatingCase> {};
+
+TEST_P(Rating, TakenFromEveryLandingAndFrozenAtTheEnd) {
+    const RatingCase& c = GetParam();
+    EnterAndReachPlay();
+    const std::vector<Combyx::Piece*> pieces = Pieces();
+    ASSERT_EQ(pieces.size(), 3u);
+    for (int i : c.placements) Place(pieces[static_cast<size_t>(i)], !c.quick);
+    ASSERT_GE(StepsUntil("end", 200), 0);
+    EXPECT_EQ(play->LandingCount(), static_cast<int32_t>(c.placements.size()));
+    if (c.quick) {
+        EXPECT_LT(drops.size(), c.placements.size()) << "drops were still pending at the end";
+    }
+    EXPECT_EQ(play->Rating(), c.rating);
+    ASSERT_TRUE(PlayerManager::GetLevelInfo(1));
+    EXPECT_EQ(PlayerManager::GetLevelInfo(1)->m_rating, c.rating) << "recorded as reached";
+    Steps(100);
+    ASSERT_EQ(State(), "wait");
+    EXPECT_EQ(drops.size(), c.placements.size()) << "every drop was counted after all";
+    EXPECT_EQ(play->Rating(), c.rating) << "the late drop counts do not change it";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlaySubscene, Rating,
+    ::testing::Values(RatingCase{"EachPieceOnce", {0, 1, 2}, false, 2},
+                      RatingCase{"EachPieceOnceQuickly", {0, 1, 2}, true, 2},
+                      RatingCase{"OneMoreThanPieces", {0, 0, 1, 2}, false, 1},
+                      RatingCase{"OneMoreThanPiecesQuickly", {0, 1, 1, 2}, true, 1},
+                      RatingCase{"ThreeTimesThePieces", {0, 0, 0, 0, 0, 0, 0, 1, 2}, false, 1},
+                      RatingCase{"BeyondThreeTimes", {0, 0, 0, 0, 0, 0, 0, 0, 1, 2}, false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlayLevel, ALiftAfterCompletionChangesNothing) {
+    EnterAndReachPlay();
+    const std::vector<Combyx::Piece*> pieces = Pieces();
+    for (Combyx::Piece* p : pieces) Place(p);
+    ASSERT_EQ(State(), "end");
+    const int32_t landings = play->LandingCount();
+    Place(pieces[0]);  // the board may take it (or lock): either way the attempt is over
+    EXPECT_EQ(play->Rating(), 2);
+    EXPECT_EQ(play->LandingCount(), landings);
+    Steps(100);
+    ASSERT_EQ(State(), "wait");
+    Place(pieces[1]);
+    EXPECT_EQ(State(), "wait") << "a second completion does not re-enter the end";
+    EXPECT_EQ(PlayerManager::GetLevelInfo(1)->m_rating, 2);
+}
+
+TEST_F(PlayLevel, ReplayAndNextStartAgainAtPrepare) {
+    EnterAndReachPlay();
+    for (Combyx::Piece* p : Pieces()) Place(p, false);
+    ASSERT_GE(StepsUntil("wait"), 0);
+    rt::Messenger::Broadcast(Combyx::EventDefines::REPLAY_LEVEL);
+    EXPECT_EQ(State(), "prepare");
+    EXPECT_EQ(play->Level(), 1);
+    EXPECT_EQ(play->PlayTime(), 0.0f);
+    rt::Messenger::Broadcast(Combyx::EventDefines::NEXT_LEVEL);
+    EXPECT_EQ(play->Level(), 2) << "raised even in prepare";
+    EXPECT_EQ(Board()->Level(), 1) << "but the board keeps the level it loaded";
+}
+
+}  // namespace
