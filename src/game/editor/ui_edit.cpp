@@ -20,6 +20,7 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/toggle_group.h"
+#include "runtime/ui/ui_image.h"
 
 namespace Combyx {
 namespace {
@@ -103,8 +104,9 @@ void UIEdit::OnOpen() {
         const bool shown = static_cast<int32_t>(i) < colours;
         toggle->gameObject().SetActive(shown);
         if (!shown) continue;
+        // The chip is the toggle's own image; its "on" graphic is the ring round it.
         const glm::vec4 c = BoardPalette::BlockColor(static_cast<int32_t>(i));
-        if (rt::Graphic* g = toggle->OnGraphic()) g->SetColor({c.r, c.g, c.b, c.a});
+        if (auto* chip = toggle->GetComponent<rt::UiImage>()) chip->SetColor({c.r, c.g, c.b, c.a});
     }
     Show(m_checkPanel, false);
     m_initialized = true;
