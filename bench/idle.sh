@@ -1,26 +1,39 @@
 #!/usr/bin/env bash
-# CPU share of one core that the game uses while a static screen is left alone: the gallery in a
-# window under Xvfb, measured over 10 s after it has settled. Goal: almost nothing (a few percent).
-#   bench/idle.sh [SCENE]        (expects build/combyx; build first)
+# CPU share of one core while a still screen is left alone, beside the peers: the gallery scene
+# and the board sandbox (level 200) in a window under Xvfb, and sgt-fifteen and sgt-untangle the
+# same way, each measured over 10 s after it has settled, in one run.
+#   bench/idle.sh               (expects build/combyx; build first)
+# Goal: at most 0.2 % of a core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps --bench
 [[ -x build/combyx ]] || { echo "idle: build/combyx missing; build first" >&2; exit 1; }
-scene=${1:-Gallery}
 seconds=${SECONDS_MEASURED:-10}
 display=:${IDLE_DISPLAY:-78}
-data=$(mktemp -d)
+work=$(mktemp -d)
 Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $game $xvfb 2>/dev/null; rm -rf "$data"' EXIT
-for _ in $(seq 100); do DISPLAY=$display xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
-DISPLAY=$display build/combyx --scene "$scene" --data-dir "$data" >/dev/null 2>&1 &
-game=$!
-sleep 2
-ticks() { awk '{print $14 + $15}' "/proc/$game/stat"; }
+app=
+trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+export DISPLAY=$display
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
-t0=$(ticks)
-sleep "$seconds"
-t1=$(ticks)
-awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$seconds" -v sc="$scene" \
-  'BEGIN { printf "idle %s: %.1f %% of a core over %d s\n", sc, 100 * d / hz / s, s }'
+idle() { # NAME CMD...
+  local name=$1; shift
+  "$@" >/dev/null 2>&1 &
+  app=$!
+  sleep 3
+  local t0 t1
+  t0=$(ticks "$app")
+  sleep "$seconds"
+  t1=$(ticks "$app")
+  kill "$app"; wait "$app" 2>/dev/null || true; app=
+  awk -v d=$((t1 - t0)) -v hz="$hz" -v s="$seconds" -v n="$name" \
+    'BEGIN { printf "idle %-22s %5.2f %% of a core over %d s\n", n, 100 * d / hz / s, s }'
+}
+idle "gallery" build/combyx --scene Gallery --data-dir "$(mktemp -d -p "$work")"
+idle "sandbox level 200" build/combyx --sandbox --level 200 --data-dir "$(mktemp -d -p "$work")"
+idle "peer sgt-fifteen" /usr/games/sgt-fifteen
+idle "peer sgt-untangle" /usr/games/sgt-untangle
+echo "(goal: at most 0.2 % of a core; one clock tick over ${seconds} s is $(awk -v hz="$hz" -v s="$seconds" 'BEGIN{printf "%.2f", 100 / hz / s}') %)"

@@ -5,7 +5,8 @@
 
 namespace app {
 
-DesktopDevices::DesktopDevices(rt::Engine& engine) : m_audio(rt::sdl::SdlAudioBackend::OpenOrSilent()) {
+// The device opens on a thread of its own: the first frame never waits for it.
+DesktopDevices::DesktopDevices(rt::Engine& engine) : m_audio(rt::sdl::SdlAudioBackend::OpenInBackground()) {
     m_audio.FollowFrames(engine);
     rt::Haptics::SetPlayer([this](const rt::Haptics::Pulse& p) { m_rumble.Play(p); });
 }

@@ -1,11 +1,8 @@
 #include "app/main_loop.h"
 
-#include <SDL.h>
-
-#include <algorithm>
-
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
+#include "app/window_frames.h"
 #include "app/desktop_services.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
@@ -15,8 +12,8 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/paths.h"
 #include "runtime/template/templates.h"
+#include "runtime/storage/settings_keeper.h"
 #include "runtime/storage/settings_store.h"
-#include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/input/screen.h"
 #include "runtime/render/software_renderer.h"
@@ -44,6 +41,7 @@ void OpenScene(rt::Engine& engine, const AppOptions& options) {
 int RunHeadless(const AppOptions& options) {
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // writes the settings each frame they change and at the end
     rt::Templates::Install(engine);
     rt::AudioEngine audio(std::make_unique<rt::SilentAudioBackend>());
     audio.FollowFrames(engine);
@@ -72,12 +70,8 @@ int RunHeadless(const AppOptions& options) {
 }
 
 int RunWindowed(const AppOptions& options) {
-    // Frames are rasterised on the CPU and blitted: a GL context would cost tens of megabytes of
-    // driver for no gain at this size.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // Show the window before anything else is loaded: start-up should feel instant.
-    auto window = rt::sdl::Window::Open({});
+    auto window = OpenGameWindow("Combyx");
     if (!window) {
         rt::DebugLog::Error("No window could be opened. Run with --headless to play without a display.");
         return 1;
@@ -85,64 +79,15 @@ int RunWindowed(const AppOptions& options) {
     window->PresentEmpty();
     OpenSettings();
     rt::Engine engine;
+    rt::SettingsKeeper keeper(engine);  // also on pause, focus loss, window close and SIGTERM
     rt::Templates::Install(engine);
     DesktopDevices devices(engine);
     DesktopServices services(engine, options, true);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
     OpenScene(engine, options);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    bool minimised = false;
-    while (running && !rt::Application::QuitRequested()) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            rt::sdl::FeedInput(ev, *window);
-            if (ev.type == SDL_WINDOWEVENT) {
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        devices.Audio().SetPaused(true);
-                        engine.SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (minimised) {
-                            devices.Audio().SetPaused(false);
-                            engine.SendApplicationPause(false);
-                        }
-                        minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        rt::Application::SetFocused(false);
-                        engine.SendApplicationFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        rt::Application::SetFocused(true);
-                        engine.SendApplicationFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        rt::UiSystem::RequestRedraw();
-                        break;
-                    default: break;
-                }
-            }
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const float dt = static_cast<float>(static_cast<double>(now - last) / freq);
-        last = now;
-        engine.Step(dt);  // draws and presents the frame
-        // Hold the frame rate the game asked for: the frames are drawn on the CPU, where vsync does
-        // not throttle the loop, so waiting here keeps an idle screen from eating a core.
-        const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        const double budget = 1.0 / fps;
-        if (minimised) SDL_Delay(50);
-        else if (spent < budget)
-            SDL_Delay(static_cast<Uint32>(std::max(0.0, (budget - spent) * 1000.0)));
-    }
+    RunWindowFrames(engine, *window, devices);
+    RememberPlacement(*window);
     rt::UiSystem::Uninstall();
     return 0;
 }

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
+#include "app/window_frames.h"
 #include "framework/core/options.h"
 #include "game/board/board_sandbox.h"
 #include "runtime/core/debug_log.h"
@@ -19,7 +19,6 @@
 #include "runtime/input/screen.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
-#include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/ui_system.h"
@@ -70,9 +69,7 @@ int RunSandboxHeadless(const AppOptions& options) {
 }
 
 int RunSandboxWindowed(const AppOptions& options) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    auto window = rt::sdl::Window::Open({"Combyx board sandbox"});
+    auto window = OpenGameWindow("Combyx board sandbox");
     if (!window) {
         rt::DebugLog::Error("No window could be opened. Run with --headless to try the sandbox without a display.");
         return 1;
@@ -81,7 +78,8 @@ int RunSandboxWindowed(const AppOptions& options) {
     rt::Templates::Install(engine);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
-    // The board's interface sounds by name, through the game's sound manager.
+    // The board's interface sounds by name, through the game's sound manager; the device opens
+    // beside the first frames.
     DesktopDevices devices(engine);
     rt::AudioAssets::Install();
     if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
@@ -90,29 +88,13 @@ int RunSandboxWindowed(const AppOptions& options) {
     Combyx::BoardSandbox sandbox(engine);
     if (!sandbox.Valid()) return 1;
     sandbox.StartLevel(options.level);
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    bool running = true;
-    while (running) {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            rt::sdl::FeedInput(ev, *window);
-            if (ev.type == SDL_KEYDOWN) {
-                if (ev.key.keysym.sym == SDLK_ESCAPE) running = false;
-                else if (ev.key.keysym.sym < 128) sandbox.Key(static_cast<char>(ev.key.keysym.sym));
-            }
-            if (ev.type == SDL_WINDOWEVENT &&
-                (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
-                rt::UiSystem::RequestRedraw();
-        }
-        const Uint64 now = SDL_GetPerformanceCounter();
-        engine.Step(static_cast<float>(static_cast<double>(now - last) / freq));  // draws the frame
-        last = now;
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / freq;
-        if (spent < rt::sdl::Window::kTargetFrameSeconds)
-            SDL_Delay(static_cast<Uint32>((rt::sdl::Window::kTargetFrameSeconds - spent) * 1000.0));
-    }
+    RunWindowFrames(engine, *window, devices, [&](const SDL_Event& ev) {
+        if (ev.type != SDL_KEYDOWN) return true;
+        if (ev.key.keysym.sym == SDLK_ESCAPE) return false;
+        if (ev.key.keysym.sym < 128) sandbox.Key(static_cast<char>(ev.key.keysym.sym));
+        return true;
+    });
+    RememberPlacement(*window);
     rt::UiSystem::Uninstall();
     return 0;
 }

@@ -7,6 +7,10 @@
 // A tile's outer ring is its tint times the ring grey of Art/Board/tile.svg, so a light tile on the
 // day board is held apart by its darker rim; the "edge" columns give the better of face and rim.
 //
+// Then, for every theme by day and at night, the contrast of the empty cells to the board's plate
+// (at least 1.5:1) and of the weakest piece tile, face or rim, to the plate (at least 3:1); exit
+// status 1 when one falls short.
+//
 //   combyx-colorcheck [SCENE.json]            (default: the shipped Scenes/Startup.json)
 //   combyx-colorcheck --suggest [SCENE.json]  searches from the shipped colours for a set that keeps
 //                                             them apart for every vision and readable on both boards
@@ -15,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <random>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -117,13 +122,104 @@ bool ParseHex(const std::string& s, unsigned& out) {
     return *end == '\0';
 }
 
-// The outer ring of Art/Board/tile.svg (#9A9A9A) under the piece tint.
-constexpr double RIM_GREY = 0x9A / 255.0;
+// The outer ring of Art/Board/tile.svg (#808080) under the piece tint.
+constexpr double RIM_GREY = 0x80 / 255.0;
+// The ring under Art/Board/tile_rim.svg's stroke (#BDBDBD of tile.svg), where the theme's "tileRim"
+// colour is laid over the tint at its own opacity (the night board's light rim).
+constexpr double MID_GREY = 0xBD / 255.0;
 unsigned Rim(unsigned rgb) {
     auto ch = [](unsigned v) { return static_cast<unsigned>(std::lround(v * RIM_GREY)); };
     return ch((rgb >> 16) & 255) << 16 | ch((rgb >> 8) & 255) << 8 | ch(rgb & 255);
 }
 double EdgeContrast(unsigned rgb, unsigned board) { return std::max(Contrast(rgb, board), Contrast(Rim(rgb), board)); }
+
+// ---- Per theme: what the board's own colours must keep, by day and at night -------------------
+
+// Empty cells apart from the board's plate, and every piece (face or rim) apart from the plate.
+constexpr double MIN_CELL_TO_BOARD = 1.5, MIN_PIECE_TO_BOARD = 3.0;
+
+struct Rgba {
+    unsigned rgb = 0;
+    double alpha = 1;
+};
+
+bool ParseHexAlpha(const std::string& s, Rgba& out) {
+    if (s.size() == 9 && s[0] == '#') {
+        unsigned a = 0;
+        if (!ParseHex(s.substr(0, 7), out.rgb)) return false;
+        char* end = nullptr;
+        a = static_cast<unsigned>(std::strtoul(s.c_str() + 7, &end, 16));
+        out.alpha = a / 255.0;
+        return *end == '\0';
+    }
+    out.alpha = 1;
+    return ParseHex(s, out.rgb);
+}
+
+unsigned Scale(unsigned rgb, double k) {
+    auto ch = [k](unsigned v) { return static_cast<unsigned>(std::lround(std::clamp(v * k, 0.0, 255.0))); };
+    return ch((rgb >> 16) & 255) << 16 | ch((rgb >> 8) & 255) << 8 | ch(rgb & 255);
+}
+unsigned Over(unsigned under, const Rgba& top) {
+    auto ch = [&](int shift) {
+        const double v = ((under >> shift) & 255) * (1 - top.alpha) + ((top.rgb >> shift) & 255) * top.alpha;
+        return static_cast<unsigned>(std::lround(v)) << shift;
+    };
+    return ch(16) | ch(8) | ch(0);
+}
+
+// The best contrast a piece tile shows on the plate: its face, its outer ring or its rim overlay.
+double PieceEdge(unsigned piece, unsigned board, const Rgba& rim) {
+    return std::max({Contrast(piece, board), Contrast(Scale(piece, RIM_GREY), board),
+                     Contrast(Over(Scale(piece, MID_GREY), rim), board)});
+}
+
+struct ThemeColors {
+    std::string name;
+    std::map<std::string, Rgba> named;
+    // The night entry of a name, or the day one (as the theme manager answers).
+    const Rgba* Get(const std::string& n, bool night) const {
+        if (night)
+            if (auto it = named.find(n + "@night"); it != named.end()) return &it->second;
+        auto it = named.find(n);
+        return it == named.end() ? nullptr : &it->second;
+    }
+};
+
+// Prints one line per theme and mode; answers whether every figure reaches its aim.
+bool ReportThemes(const std::vector<ThemeColors>& themes, const std::vector<unsigned>& colors) {
+    bool ok = true;
+    std::printf("theme      mode   empty cell/board (>= %.1f)   weakest piece/board (>= %.1f)\n", MIN_CELL_TO_BOARD,
+                MIN_PIECE_TO_BOARD);
+    for (const ThemeColors& t : themes)
+        for (bool night : {false, true}) {
+            const Rgba* board = t.Get("board", night);
+            const Rgba* cell = t.Get("cell", night);
+            const Rgba none{0, 0};
+            const Rgba* rim = t.Get("tileRim", night);
+            if (!board || !cell) {
+                std::printf("%-10s %-6s no \"board\" or \"cell\" colour  FAIL\n", t.name.c_str(), night ? "night" : "day");
+                ok = false;
+                continue;
+            }
+            const double cellContrast = Contrast(cell->rgb, board->rgb);
+            double weakest = 1e9;
+            size_t which = 0;
+            for (size_t i = 0; i < colors.size(); ++i) {
+                const double e = PieceEdge(colors[i], board->rgb, rim ? *rim : none);
+                if (e < weakest) {
+                    weakest = e;
+                    which = i;
+                }
+            }
+            const bool cellOk = cellContrast >= MIN_CELL_TO_BOARD, pieceOk = weakest >= MIN_PIECE_TO_BOARD;
+            ok = ok && cellOk && pieceOk;
+            std::printf("%-10s %-6s %5.2f:1 %-4s                  %5.2f:1 (%2zu #%06X) %s\n", t.name.c_str(),
+                        night ? "night" : "day", cellContrast, cellOk ? "ok" : "FAIL", weakest, which, colors[which],
+                        pieceOk ? "ok" : "FAIL");
+        }
+    return ok;
+}
 
 const char* const VISIONS[] = {"normal", "protan", "deutan", "tritan"};
 const Mat* const MATS[] = {nullptr, &PROTAN, &DEUTAN, &TRITAN};
@@ -341,7 +437,9 @@ int main(int argc, char** argv) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
         std::printf("usage: combyx-colorcheck [--suggest] [START_SCENE.json]\n"
                     "Prints the CIEDE2000 differences of the piece colours (normal vision and simulated\n"
-                    "protanopia, deuteranopia, tritanopia) and their contrast on both boards.\n"
+                    "protanopia, deuteranopia, tritanopia) and their contrast on both boards, then per\n"
+                    "theme, by day and at night, empty cells to the board (>= 1.5:1) and pieces to the\n"
+                    "board (>= 3:1). Exit status 1 when a theme falls short, 2 when the scene is unreadable.\n"
                     "--suggest searches from those colours for a set that does better and prints it.\n");
         return 0;
     }
@@ -365,6 +463,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: no Combyx.ContentsConfigure with m_blockColros among the roots\n", path.c_str());
         return 2;
     }
+    // The themes of the first root's Kestu.UI.ThemeManager.
+    std::vector<ThemeColors> themes;
+    for (const auto& root : doc["roots"])
+        if (root.contains("components") && root["components"].is_array())
+            for (const auto& c : root["components"])
+                if (themes.empty() && c.value("type", "") == "Kestu.UI.ThemeManager" && c.contains("fields") &&
+                    c["fields"].contains("m_themes") && c["fields"]["m_themes"].is_array())
+                    for (const auto& t : c["fields"]["m_themes"]) {
+                        ThemeColors theme;
+                        theme.name = t.value("m_name", "?");
+                        if (t.contains("m_namedColor") && t["m_namedColor"].is_array())
+                            for (const auto& n : t["m_namedColor"]) {
+                                Rgba v;
+                                if (n.contains("m_color") && n["m_color"].is_string() &&
+                                    ParseHexAlpha(n["m_color"].get<std::string>(), v))
+                                    theme.named.emplace(n.value("m_name", ""), v);
+                            }
+                        themes.push_back(std::move(theme));
+                    }
     std::vector<unsigned> colors;
     for (const auto& c : *list) {
         unsigned rgb = 0;
@@ -380,7 +497,13 @@ int main(int argc, char** argv) {
     }
     if (!suggest) {
         Report(colors);
-        return 0;
+        std::printf("\n");
+        if (themes.empty()) {
+            std::fprintf(stderr, "%s: no Kestu.UI.ThemeManager with themes among the roots\n", path.c_str());
+            return 2;
+        }
+        // A shortfall in any theme fails the check.
+        return ReportThemes(themes, colors) ? 0 : 1;
     }
     const std::vector<unsigned> found = Suggest(colors);
     PrintSummary("shipped", Summarise(colors));

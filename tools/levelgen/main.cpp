@@ -13,6 +13,7 @@
 #include "game/board/level_checker.h"
 #include "game/board/level_data.h"
 #include "game/board/level_generator.h"
+#include "game/board/level_grader.h"
 #include "game/board/level_solver.h"
 #include "level_drawing.h"
 #include "runtime/core/debug_log.h"
@@ -57,9 +58,21 @@ std::string LevelFileName(int level) {
 int Generate(int from, int to, uint64_t seed, const fs::path& out, bool quiet) {
     std::error_code ec;
     fs::create_directories(out, ec);
+    using Combyx::LevelGenerator;
+    // Lobby levels are placed by grade within their group, so they are made all at once.
+    std::optional<std::vector<LevelGenerator::Level>> lobby;
+    if (from <= LevelGenerator::LOBBY_LEVELS && to >= 1) {
+        lobby = LevelGenerator::GenerateLobby(seed);
+        if (!lobby) {
+            std::cerr << "the lobby's levels could not all be made\n";
+            return 1;
+        }
+    }
     int failures = 0;
     for (int level = from; level <= to; ++level) {
-        const auto made = Combyx::LevelGenerator::Generate(level, seed);
+        const auto made = level >= 1 && level <= LevelGenerator::LOBBY_LEVELS
+                              ? std::optional((*lobby)[static_cast<size_t>(level - 1)])
+                              : LevelGenerator::Generate(level, seed);
         if (!made) {
             std::cerr << "level " << level << ": no level met the plan\n";
             ++failures;
@@ -73,10 +86,10 @@ int Generate(int from, int to, uint64_t seed, const fs::path& out, bool quiet) {
             return 1;
         }
         if (!quiet)
-            std::printf("%s  d=%.2f cells=%d pieces=%d stones=%d extras=%d solutions=%llu nodes=%llu\n",
-                        file.filename().string().c_str(), made->plan.difficulty, made->cells, made->pieces,
-                        made->stones, made->extras, static_cast<unsigned long long>(made->solutions),
-                        static_cast<unsigned long long>(made->nodes));
+            std::printf("%s  cells=%d pieces=%d stones=%d extras=%d solutions=%llu nodes=%llu grade=%.2f\n",
+                        file.filename().string().c_str(), made->cells, made->pieces, made->stones, made->extras,
+                        static_cast<unsigned long long>(made->solutions),
+                        static_cast<unsigned long long>(made->nodes), made->grade.grade);
     }
     return failures ? 1 : 0;
 }
@@ -122,8 +135,8 @@ int Solve(const fs::path& file, uint64_t limit) {
 }
 
 int Stats(const fs::path& where) {
-    std::printf("%-18s %5s %6s %6s %6s %9s %9s\n", "level", "cells", "pieces", "stones", "extras", "solutions",
-                "nodes");
+    std::printf("%-18s %5s %6s %6s %6s %9s %9s %6s %7s %7s %5s %5s\n", "level", "cells", "pieces", "stones",
+                "extras", "solutions", "nodes", "forced", "pockets", "guesses", "depth", "grade");
     int bad = 0;
     for (const auto& file : LevelFiles(where)) {
         auto level = Load(file);
@@ -140,9 +153,11 @@ int Stats(const fs::path& where) {
         for (const auto& p : level->Pieces) extras += p.IsExtra();
         Combyx::LevelSolver solver(*level);
         const auto r = solver.Solve();
-        std::printf("%-18s %5d %6zu %6d %6d %9llu %9llu\n", file.filename().string().c_str(), cells,
-                    level->Pieces.size(), stones, extras, static_cast<unsigned long long>(r.solutions),
-                    static_cast<unsigned long long>(r.nodes));
+        const auto g = Combyx::LevelGrader::Rate(*level);
+        std::printf("%-18s %5d %6zu %6d %6d %9llu %9llu %6d %7d %7.2f %5d %5.2f%s\n", file.filename().string().c_str(),
+                    cells, level->Pieces.size(), stones, extras, static_cast<unsigned long long>(r.solutions),
+                    static_cast<unsigned long long>(r.nodes), g.forced, g.regions, g.guesses, g.depth, g.grade,
+                    g.complete ? "" : " (budget)");
     }
     return bad ? 1 : 0;
 }

@@ -66,18 +66,47 @@ StateMachine::State* StateMachine::SetState(const std::string& stateName) {
         Log::Error("[" + DisplayName() + "] Not registered state - " + stateName);
         return nullptr;
     }
+    if (m_leaving > 0) {
+        // Entering from inside a leave would leave the same state again without end: the change
+        // waits until the leave is over (the last one asked wins).
+        m_queuedState = stateName;
+        return nullptr;
+    }
     if (m_curState && m_curState->Name() == stateName) return nullptr;
     std::shared_ptr<State> next = it->second;  // the table may change inside the callbacks
     if (m_curState) {
         std::shared_ptr<State> old = m_curState;
-        old->OnLeave();
+        Leave(*old);
         m_curState.reset();
     }
     Log::Trace("[" + DisplayName() + "] Set state: " + stateName);
     m_curStateName = stateName;
     m_curState = next;
     next->OnEnter();
+    TakeQueued();
     return m_curState.get();
+}
+
+void StateMachine::Leave(State& state) {
+    ++m_leaving;
+    state.OnLeave();
+    --m_leaving;
+}
+
+void StateMachine::TakeQueued() {
+    if (m_takingQueued) return;  // the loop below takes what the inner changes queue
+    m_takingQueued = true;
+    // Leave callbacks that keep asking for other states would ping-pong for ever: stop after a few.
+    for (int n = 0; m_queuedState && m_leaving == 0; ++n) {
+        std::string name = std::move(*m_queuedState);
+        m_queuedState.reset();
+        if (n == MAX_QUEUED_CHANGES) {
+            Log::Warning("[" + DisplayName() + "] Too many state changes asked while leaving; dropped " + name);
+            break;
+        }
+        SetState(name);
+    }
+    m_takingQueued = false;
 }
 
 StateMachine::State* StateMachine::AddState(const std::string& name, onUpdateState updateCallback,
@@ -95,10 +124,11 @@ bool StateMachine::RemoveState(const std::string& name) {
     if (it == m_stateTable.end()) return false;
     std::shared_ptr<State> removed = it->second;
     if (m_curState == removed) {
-        removed->OnLeave();
+        Leave(*removed);
         if (m_curState == removed) m_curState.reset();
     }
     m_stateTable.erase(name);
+    TakeQueued();
     return true;
 }
 

@@ -58,6 +58,8 @@ public:
     virtual void PostInitialize();
 
     bool IsState(std::string_view stateName) const { return stateName == m_curStateName; }
+    // Called from a leave callback, the change is queued and made once the leave is over (after
+    // the state being entered has been entered); the outer call returns the state current then.
     State* SetState(const std::string& stateName);
     // Callbacks in the order update, enter, leave.
     State* AddState(const std::string& name, onUpdateState updateCallback = nullptr, Callback enterCallback = nullptr,
@@ -85,6 +87,12 @@ private:
     // Shared so that a state removed from inside its own callback lives until the callback returns.
     std::unordered_map<std::string, std::shared_ptr<State>> m_stateTable;
     std::shared_ptr<State> m_curState;
+    static constexpr int MAX_QUEUED_CHANGES = 16;
+    void Leave(State& state);
+    void TakeQueued();
+    int m_leaving = 0;
+    bool m_takingQueued = false;
+    std::optional<std::string> m_queuedState;
     std::vector<std::shared_ptr<State>> m_statckTable;
     bool m_initialized = false;
 };

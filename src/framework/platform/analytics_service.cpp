@@ -35,10 +35,9 @@ void AnalyticsService::LogEvent(std::string_view name, const Params& params) {
                   now.Hour(), now.Minute(), now.Second(), now.Millisecond());
     nlohmann::json line = {{"time", stamp}, {"service", m_name}, {"event", std::string(name)}};
     nlohmann::json p = nlohmann::json::object();
-    // A named key, not the binding itself: older clang cannot capture structured bindings.
-    for (const auto& entry : params) {
-        const auto& key = entry.first;
-        std::visit([&p, &key](const auto& value) { p[key] = value; }, entry.second);
+    for (const auto& param : params) {
+        nlohmann::json& slot = p[param.first];
+        std::visit([&slot](const auto& value) { slot = value; }, param.second);
     }
     line["params"] = std::move(p);
     std::ofstream out(LogFile(), std::ios::app);

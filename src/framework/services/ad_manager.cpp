@@ -3,6 +3,7 @@
 #include "framework/core/log.h"
 #include "framework/platform/device.h"
 #include "runtime/audio/audio_engine.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu {
 
@@ -10,6 +11,8 @@ using Sys::AdService;
 
 void ADManager::SetIsAdvertising(bool advertising) {
     m_isAdvertising = advertising;
+    // Results are handed over in the next Update, also on a screen that is otherwise still.
+    rt::Wake::NextFrame();
     if (rt::AudioEngine* audio = rt::AudioEngine::Instance()) audio->SetMasterVolume(advertising ? 0.0f : 1.0f);
 }
 

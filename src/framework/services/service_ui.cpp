@@ -1,6 +1,11 @@
 #include "framework/services/service_ui.h"
 
+#include <memory>
+#include <utility>
+
 #include "framework/core/log.h"
+#include "framework/ui/ui_manager.h"
+#include "framework/ui/ui_message.h"
 
 namespace Kestu {
 namespace {
@@ -16,10 +21,12 @@ Hooks& H() {
 
 void ServiceUI::ShowIndicator() {
     if (H().show) H().show();
+    else if (UI::UIManager::IsValidInstance()) UI::UIManager::Instance()->ShowProgress(true, false);
 }
 
 void ServiceUI::HideIndicator() {
     if (H().hide) H().hide();
+    else if (UI::UIManager::IsValidInstance()) UI::UIManager::Instance()->ShowProgress(false, false);
 }
 
 void ServiceUI::ShowMessage(std::string_view captionKey, std::string_view messageKey, std::string_view buttonKey,
@@ -27,6 +34,18 @@ void ServiceUI::ShowMessage(std::string_view captionKey, std::string_view messag
     if (H().message) {
         H().message(captionKey, messageKey, buttonKey, std::move(onClosed));
         return;
+    }
+    // Whichever way the box closes (its button, the back key), the caller hears of it once.
+    if (UI::UIManager::IsValidInstance()) {
+        auto once = std::make_shared<std::function<void()>>(std::move(onClosed));
+        const auto fire = [once] {
+            if (auto f = std::exchange(*once, nullptr)) f();
+        };
+        if (UI::UILayer* box = UI::UIManager::MessageBox(captionKey, messageKey, fire, buttonKey)) {
+            box->OnClosedCallback = fire;
+            return;
+        }
+        onClosed = std::exchange(*once, nullptr);
     }
     Log::Warning("No message box for " + std::string(messageKey));
     if (onClosed) onClosed();

@@ -6,8 +6,8 @@
 namespace Kestu {
 
 // What the services show the player: the progress indicator and a one-button message box by text
-// keys. The UI installs these once it is up; until then they only write to the log, and a message
-// box counts as closed at once so that nothing waits on it.
+// keys, through the UI manager; tests may install their own. Without either, a message box is
+// logged and counts as closed at once so that nothing waits on it.
 class ServiceUI {
 public:
     using MessageBox = std::function<void(std::string_view captionKey, std::string_view messageKey,

@@ -6,6 +6,7 @@
 #include "framework/core/log.h"
 #include "framework/tables/table_of.h"
 #include "runtime/core/resources.h"
+#include "runtime/serial/json_depth.h"
 
 namespace Kestu::Table {
 namespace {
@@ -35,6 +36,10 @@ std::shared_ptr<Table> Table::LoadAny(std::string_view resourcePath) {
     const std::optional<std::string> text = rt::Resources::LoadText(resourcePath);
     if (!text) {
         Log::Error("Table asset not found: " + where);
+        return nullptr;
+    }
+    if (std::string deep = rt::JsonDepth::Check(*text); !deep.empty()) {
+        Log::Error(where + ": not a table asset (" + deep + ")");
         return nullptr;
     }
     const nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
@@ -88,6 +93,10 @@ bool Table::LoadFromResource(std::string_view resourcePath) {
 
 bool Table::LoadJson(std::string_view text, std::string_view source) {
     const std::string where(source);
+    if (std::string deep = rt::JsonDepth::Check(text); !deep.empty()) {
+        Log::Error(where + ": not a JSON table object (" + deep + ")");
+        return false;
+    }
     nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error(where + ": not a JSON table object");

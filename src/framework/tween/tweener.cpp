@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::Tween {
 
@@ -142,6 +143,8 @@ void Tweener::FinishAtOnceIfInstant(float duration) {
 }
 
 void Tweener::DoUpdate(bool force) {
+    // Playing (a finished tweener disables itself): keep the frames coming.
+    rt::Wake::NextFrame();
     const bool unscaled = m_ignoreTimeScale && !m_useFixedUpdate;
     const double clock = unscaled ? rt::Time::UnscaledTimeAsDouble() : rt::Time::TimeAsDouble();
     // Play, the start handler and the frame may all step in one frame: the time of a frame is

@@ -7,6 +7,7 @@
 #include "runtime/core/transform.h"
 #include "runtime/tween/tweens.h"
 #include "runtime/ui/canvas_group.h"
+#include "runtime/ui/rect_transform.h"
 
 namespace Kestu::UI {
 
@@ -30,13 +31,10 @@ void UILayer::Open(const ArgumentList& args) {
                            .SetEase(m_openEaseType)
                            .SetRealTime();
         if (m_usingDefaultAnimation && m_contentTransform) {
-            rt::Transform& content = *m_contentTransform;
             m_slideTween.Kill();
-            glm::vec3 p = content.LocalPosition();
-            const float restY = p.y;
-            p.y -= OPEN_SLIDE;
-            content.SetLocalPosition(p);
-            m_slideTween = rt::Tweens::LocalMoveY(content, restY, m_openDuration).SetEase(m_openEaseType).SetRealTime();
+            const float restY = ContentY();
+            SetContentY(restY - OPEN_SLIDE);
+            m_slideTween = SlideContentTo(restY, m_openDuration, m_openEaseType);
         }
     }
     m_isClosing = false;
@@ -66,12 +64,8 @@ void UILayer::Close() {
                        .OnComplete([self] {
                            if (UILayer* layer = self.Get()) layer->OnClose();
                        });
-    if (m_usingDefaultAnimation && m_contentTransform) {
-        rt::Transform& content = *m_contentTransform;
-        m_slideTween = rt::Tweens::LocalMoveY(content, content.LocalPosition().y - CLOSE_SLIDE, m_closeDuration)
-                           .SetEase(m_closeEaseType)
-                           .SetRealTime();
-    }
+    if (m_usingDefaultAnimation && m_contentTransform)
+        m_slideTween = SlideContentTo(ContentY() - CLOSE_SLIDE, m_closeDuration, m_closeEaseType);
 }
 
 void UILayer::OnClose() {
@@ -79,6 +73,34 @@ void UILayer::OnClose() {
     Callback callback = std::move(OnClosedCallback);
     OnClosedCallback = nullptr;
     if (callback) callback();
+}
+
+// A rectangle slides by its anchored position: a screen made this frame has no layout yet, so its
+// local position is not where it will be drawn.
+float UILayer::ContentY() const {
+    if (auto* rect = dynamic_cast<rt::RectTransform*>(m_contentTransform)) return rect->AnchoredPosition().y;
+    return m_contentTransform->LocalPosition().y;
+}
+
+void UILayer::SetContentY(float y) {
+    if (auto* rect = dynamic_cast<rt::RectTransform*>(m_contentTransform)) {
+        rect->SetAnchoredPosition({rect->AnchoredPosition().x, y});
+        return;
+    }
+    glm::vec3 p = m_contentTransform->LocalPosition();
+    m_contentTransform->SetLocalPosition({p.x, y, p.z});
+}
+
+rt::Tween UILayer::SlideContentTo(float y, float duration, rt::Ease ease) {
+    rt::Ref<UILayer> self(this);
+    return rt::Tweens::To<float>(
+               &m_contentTransform->gameObject(), [self] { return self ? self->ContentY() : 0.0f; },
+               [self](float v) {
+                   if (UILayer* layer = self.Get()) layer->SetContentY(v);
+               },
+               y, duration)
+        .SetEase(ease)
+        .SetRealTime();
 }
 
 void UILayer::PlayDefaultTweener(bool isForward) {

@@ -87,6 +87,10 @@ protected:
     void Start() override;
 
 private:
+    float ContentY() const;
+    void SetContentY(float y);
+    rt::Tween SlideContentTo(float y, float duration, rt::Ease ease);
+
     rt::Ref<rt::CanvasGroup> m_canvasGroup;
     rt::Transform* m_transform = nullptr;
     bool m_isStarted = false;

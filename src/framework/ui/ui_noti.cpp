@@ -2,6 +2,7 @@
 
 #include "framework/tables/text_table.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI {
 
@@ -20,6 +21,7 @@ void UINoti::Update() {
     if (m_remainedTime <= 0) return;
     m_remainedTime -= rt::Time::DeltaTime();
     if (m_remainedTime <= 0) Close();
+    else rt::Wake::After(m_remainedTime);
 }
 
 }  // namespace Kestu::UI

@@ -88,6 +88,10 @@ public:
     virtual bool CheckMatch(Piece* piece) = 0;
     virtual void OnBeginDrag(Piece* piece);
     virtual void OnMoveToBoard(Piece* piece) {}
+    // Which piece a touch at this world point takes, given the piece whose tile the event system
+    // chose: a tray piece's enlarged touch area must not take a touch that lies on another piece's
+    // own hexagon.
+    virtual Piece* TouchTarget(Piece* hit, glm::vec2 world) { return hit; }
     virtual std::optional<std::vector<int32_t>> GetDeployedTileTypes(int32_t tileType) { return std::nullopt; }
     virtual std::optional<LevelData> LoadLevel(int32_t level);
     virtual void LoadPieces(LevelData& levelData) = 0;

@@ -12,6 +12,38 @@ glm::vec2 BoardLayout::TrayPadding(float trayTileScale) {
     return glm::vec2(HexGrid::WIDTH, HexGrid::HEIGHT) * (trayTileScale * 0.5f);
 }
 
+float BoardLayout::TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces) {
+    // Two cells with one free cell between them are at least two column steps apart.
+    constexpr float APART = 2.0f * HexGrid::COLUMN_STEP - 0.5f;
+    struct Laid {
+        glm::vec2 origin;
+        std::vector<glm::vec2> offsets;
+    };
+    std::vector<Laid> laid;
+    for (const auto& cells : pieces) {
+        if (cells.empty()) continue;
+        Laid l{glm::vec2(HexGrid::GetLocalPosition(cells[0].x, cells[0].y)), {}};
+        for (const glm::ivec2& c : cells) l.offsets.push_back(glm::vec2(HexGrid::GetLocalPosition(c.x, c.y)) - l.origin);
+        laid.push_back(std::move(l));
+    }
+    const auto apart = [&](float s) {
+        for (size_t i = 0; i < laid.size(); ++i)
+            for (size_t j = i + 1; j < laid.size(); ++j) {
+                const glm::vec2 d = (laid[i].origin - laid[j].origin) * s;
+                for (const glm::vec2& a : laid[i].offsets)
+                    for (const glm::vec2& b : laid[j].offsets) {
+                        const glm::vec2 v = d + a - b;
+                        if (v.x * v.x + v.y * v.y < APART * APART) return false;
+                    }
+            }
+        return true;
+    };
+    // Small steps up to twice the layout's spacing; past that the layout is kept as it is.
+    for (float s = 1.0f; s <= 2.0f + 1e-4f; s += 0.02f)
+        if (apart(s)) return s;
+    return 1.0f;
+}
+
 BoardLayout::Result BoardLayout::Compute(const Input& in) {
     Result r;
     const glm::vec2 safe = glm::max(in.safeMax - in.safeMin, glm::vec2(0.0f));
@@ -27,25 +59,34 @@ BoardLayout::Result BoardLayout::Compute(const Input& in) {
     // height allow.
     const glm::vec2 content = glm::max(in.trayMax - in.trayMin, glm::vec2(0.0f)) + 2.0f * TrayPadding(in.trayTileScale);
     r.trayContentCenter = (in.trayMin + in.trayMax) / 2.0f;
-    const float trayRoom = std::min(width / content.x, MAX_TRAY_SHARE * height / content.y);
+    // The tray may take up to MAX_TRAY_SHARE of the height, and more (up to MAX_TRAY_GROWTH)
+    // only to bring its pieces to MIN_TRAY_TO_CELL of a cell.
+    const float widthBound = width / content.x;
+    const float trayUsual = std::min(widthBound, MAX_TRAY_SHARE * height / content.y);
+    const float trayMost = std::min(widthBound, MAX_TRAY_GROWTH * height / content.y);
     const bool cells = in.plate.x > 0.0f && in.plate.y > 0.0f;
     // The field: what the tray leaves, up to its largest scale.
     const auto fieldFor = [&](float tray) {
         const float room = std::max(height - content.y * tray - GAP, 1.0f);
         return cells ? std::min({in.maxFieldScale, width / in.plate.x, room / in.plate.y}) : in.maxFieldScale;
     };
-    r.trayScale = trayRoom;
+    r.trayScale = trayUsual;
     float field = fieldFor(r.trayScale);
-    // Pieces at rest no larger than MAX_TRAY_TO_CELL of a cell: a tray that could grow further
-    // gives its room back to the field.
-    if (cells && in.trayTileScale * r.trayScale > MAX_TRAY_TO_CELL * field) {
-        for (int i = 0; i < 4; ++i) {
-            r.trayScale = std::min(trayRoom, MAX_TRAY_TO_CELL * field / in.trayTileScale);
-            field = fieldFor(r.trayScale);
-        }
+    for (int i = 0; cells && i < 6; ++i) {
+        const float ratio = in.trayTileScale * r.trayScale / field;
+        float want = r.trayScale;
+        // Pieces at rest no larger than MAX_TRAY_TO_CELL of a cell: the room goes to the field.
+        if (ratio > MAX_TRAY_TO_CELL) want = MAX_TRAY_TO_CELL * field / in.trayTileScale;
+        // No smaller than MIN_TRAY_TO_CELL: the tray grows while it can.
+        else if (ratio < MIN_TRAY_TO_CELL) want = std::min(trayMost, MIN_TRAY_TO_CELL * field / in.trayTileScale);
+        if (std::abs(want - r.trayScale) < 1e-5f) break;
+        r.trayScale = want;
+        field = fieldFor(r.trayScale);
     }
-    // And no smaller than MIN_TRAY_TO_CELL: where the tray cannot grow, the field gives way.
-    field = std::min(field, in.trayTileScale * r.trayScale / MIN_TRAY_TO_CELL);
+    r.trayAtWidth = r.trayScale >= widthBound - 1e-5f;
+    // Where it cannot grow further (its pieces span the width), the field gives way, so pieces at
+    // rest still read as the cells' own shapes beside the board.
+    if (cells) field = std::min(field, in.trayTileScale * r.trayScale / MIN_TRAY_TO_CELL);
     r.fieldScale = std::max(field, 0.01f);
     const float trayHeight = content.y * r.trayScale;
     r.fieldRoom = {width, std::max(height - trayHeight - GAP, 1.0f)};

@@ -1,20 +1,27 @@
 #pragma once
+#include <cmath>
+#include <vector>
+
 #include <glm/vec2.hpp>
+
+#include "game/board/hex_grid.h"
 
 namespace Combyx {
 
 // Where the play board puts its field and its tray on a screen of any shape: both fit inside the
 // safe area with margins, in a column as wide as the screen in portrait and centred in landscape.
 // The tray is sized to its pieces and uses the column's width; the field takes the room that is
-// left, up to its largest scale, and never so large that the pieces at rest drop below
-// MIN_TRAY_TO_CELL of its cells. All lengths are in the board's own units (its canvas).
+// left, up to its largest scale. The tray grows (past its usual share of the height if need be)
+// until its pieces at rest are MIN_TRAY_TO_CELL of a board cell and stops at MAX_TRAY_TO_CELL;
+// where its pieces already span the width, the field is drawn smaller instead. All lengths are in the board's own units (its canvas).
 class BoardLayout {
 public:
     static constexpr float MARGIN = 28.0f;         // from the safe area's sides and bottom
     static constexpr float TOP_BAND = 150.0f;      // kept free at the top for the head-up display
     static constexpr float GAP = 40.0f;            // between the field's plate and the tray panel
     static constexpr float MAX_COLUMN_ASPECT = 0.75f;  // widest column: 3 : 4 of its height
-    static constexpr float MAX_TRAY_SHARE = 0.4f;      // of the column's height
+    static constexpr float MAX_TRAY_SHARE = 0.4f;      // of the column's height, as a rule
+    static constexpr float MAX_TRAY_GROWTH = 0.5f;     // and at most, to reach MIN_TRAY_TO_CELL
     static constexpr float MIN_TRAY_TO_CELL = 0.55f;   // pieces at rest against a board cell
     static constexpr float MAX_TRAY_TO_CELL = 0.8f;    // and no larger: they grow when lifted
 
@@ -23,7 +30,7 @@ public:
         glm::vec2 plate{0.0f};                   // the field's plate at scale 1 (0: no cells)
         glm::vec2 trayMin{0.0f}, trayMax{0.0f};  // the tray's pieces and backdrops at tray scale 1
         float maxFieldScale = 2.0f;
-        float trayTileScale = 0.53f;             // the scale the tray's layout is drawn at, in tray units
+        float trayTileScale = HexGrid::SCALED_TILE;  // the scale the tray's layout is drawn at
     };
     struct Result {
         glm::vec2 columnMin{0.0f}, columnMax{0.0f};
@@ -34,7 +41,13 @@ public:
         float trayScale = 1.0f;
         glm::vec2 panelSize{0.0f};   // in tray units: the column's width and the pieces' height with room
         glm::vec2 trayContentCenter{0.0f};  // in tray units, put at trayCenter
+        bool trayAtWidth = false;           // the tray's pieces span the column: it cannot grow
     };
+
+    // How far apart to draw the pieces' places in the tray (a factor on each piece's pivot
+    // position, its shape kept) so that a free cell lies between any two pieces: 1 when the level's
+    // tray layout already leaves one. `pieces` holds each piece's tray cells, the pivot cell first.
+    static float TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces);
 
     // The room round the tray's pieces: half a cell at tray scale on every side, so two trays'
     // worth of edge make one free cell.

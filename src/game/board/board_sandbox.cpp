@@ -12,6 +12,8 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
+#include "runtime/core/resources.h"
+#include "runtime/ui/text.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/template/templates.h"
@@ -41,6 +43,9 @@ BoardSandbox::BoardSandbox(rt::Engine& engine) : m_engine(&engine) {
     rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
     rt::Templates::Instantiate("Board/SandboxBackdrop");
     m_board = PlayBoard::Instantiate();
+    // Over the board: the line that says a level is missing.
+    if (rt::GameObject* overlay = rt::Templates::Instantiate("Board/SandboxMessage"))
+        if (rt::Transform* line = overlay->transform().Find("Message")) m_message = line->gameObject().GetComponent<rt::Text>();
     rt::Messenger::AddListener(
         EventDefines::COMPLETE_LEVEL,
         [this] {
@@ -64,7 +69,16 @@ void BoardSandbox::StartLevel(int32_t level) {
     m_complete = false;
     m_board->Prepare();
     m_board->SetLevel(level);
-    m_board->LoadImpl(m_board->LoadLevel(level));
+    std::optional<LevelData> data = m_board->LoadLevel(level);
+    m_loaded = data.has_value();
+    m_board->LoadImpl(std::move(data));
+    if (m_message) {
+        // Until message boxes exist, the box's text is shown on the sandbox's own screen.
+        m_message->SetText(m_loaded ? std::string()
+                                    : "Level " + std::to_string(level) + "\nNo data at the specified level.\nN: level 1");
+        m_message->gameObject().SetActive(!m_loaded);
+    }
+    if (!m_loaded) return;
     if (level >= 9000) {
         m_board->SetTutorialMode(level - 9000);
         m_board->ShowHint();
@@ -81,9 +95,18 @@ bool BoardSandbox::Key(char key) {
         case 'r':
         case 'R': m_board->Reset(); return true;
         case 'n':
-        case 'N': StartLevel(m_level + 1); return true;
+        case 'N': StartLevel(NextLevel(m_level)); return true;
         default: return false;
     }
+}
+
+int32_t BoardSandbox::NextLevel(int32_t level) {
+    const int32_t next = level + 1;
+    return rt::Resources::LoadText(PlayBoard::GetResourcePathName(next)) ? next : 1;
+}
+
+std::string BoardSandbox::Message() const {
+    return m_message && m_message->gameObject().ActiveSelf() ? m_message->GetText() : std::string();
 }
 
 glm::vec2 BoardSandbox::ScreenOf(glm::vec2 world) const {

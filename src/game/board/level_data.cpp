@@ -7,16 +7,41 @@
 
 #include "framework/core/log.h"
 #include "game/board/level_text.h"
+#include "runtime/serial/json_depth.h"
 
 namespace Combyx {
 namespace {
 
 using Kestu::Log;
 
+// Long enough to recognise an entry, short enough that a hostile one cannot flood the log.
+constexpr size_t SHOWN_ENTRY = 80;
+// Positions beyond this are no board's: refused before anything turns them into world positions
+// (floats) or translates them (ints), where huge values would overflow.
+constexpr int32_t MAX_COORDINATE = 1 << 16;
+bool InGridRange(int32_t col, int32_t row) {
+    return col >= -MAX_COORDINATE && col <= MAX_COORDINATE && row >= -MAX_COORDINATE && row <= MAX_COORDINATE;
+}
+
+// Level files nest two deep; anything much deeper is not a level.
+constexpr size_t LEVEL_DEPTH_LIMIT = 8;
+
 void InvalidFormat(std::string_view entry) {
     std::string line = "Invalid format - ";
-    line += entry;
+    if (entry.size() <= SHOWN_ENTRY) {
+        line += entry;
+    } else {
+        line += entry.substr(0, SHOWN_ENTRY);
+        line += "... (" + std::to_string(entry.size()) + " characters)";
+    }
     Log::Warning(line);
+}
+
+// A list entry that is not text, by its type and size (never dumped: it may be huge or deep).
+std::string Describe(const nlohmann::json& e) {
+    std::string what = e.type_name();
+    if (e.is_array() || e.is_object()) what += " of " + std::to_string(e.size()) + (e.is_array() ? " items" : " members");
+    return what;
 }
 
 void Reject(const LevelData& level, std::string_view entry, std::string_view why) {
@@ -44,7 +69,7 @@ std::optional<std::vector<std::string>> ReadStrings(const nlohmann::json& doc, c
         if (e.is_string())
             out.push_back(e.get<std::string>());
         else
-            InvalidFormat(e.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+            InvalidFormat(Describe(e));
     }
     return out;
 }
@@ -63,6 +88,10 @@ void LevelData::Initialize(const Limits& limits) {
         const auto cell = Cell::Parse(entry);
         if (!cell) {
             InvalidFormat(entry);
+            continue;
+        }
+        if (!InGridRange(cell->col, cell->row)) {
+            Reject(*this, entry, "lies outside the grid's range");
             continue;
         }
         const bool pieceCell = cell->IsNormal() || cell->IsExtra();
@@ -95,7 +124,7 @@ void LevelData::Initialize(const Limits& limits) {
         const auto id = LevelText::ToInt(fields[0]);
         const auto col = LevelText::ToInt(fields[1]);
         const auto row = LevelText::ToInt(fields[2]);
-        if (!id || !col || !row) {
+        if (!id || !col || !row || !InGridRange(*col, *row)) {
             InvalidFormat(entry);
             continue;
         }
@@ -106,6 +135,10 @@ void LevelData::Initialize(const Limits& limits) {
 
 std::optional<LevelData> LevelData::Parse(std::string_view text, std::string_view name) {
     if (text.empty()) return std::nullopt;
+    if (std::string deep = rt::JsonDepth::Check(text, LEVEL_DEPTH_LIMIT); !deep.empty()) {
+        Log::Error("Level " + std::string(name) + ": not a level file (" + deep + ").");
+        return std::nullopt;
+    }
     const auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
     if (doc.is_discarded() || !doc.is_object()) {
         Log::Error("Level " + std::string(name) + ": not a level file (no JSON object).");

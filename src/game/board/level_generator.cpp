@@ -8,6 +8,7 @@
 
 #include "game/board/hex_grid.h"
 #include "game/board/level_data.h"
+#include "game/board/level_grader.h"
 #include "game/board/level_random.h"
 #include "game/board/level_solver.h"
 
@@ -260,30 +261,39 @@ std::optional<std::vector<Pos>> LayOutTray(const std::vector<std::vector<Pos>>& 
 
 }  // namespace
 
+double LevelGenerator::TargetGrade(int level) {
+    if (level < 1 || level > LOBBY_LEVELS) return level == TUTORIAL_FIRST ? 2.0 : 2.2;
+    const int group = (level - 1) / GROUP_LEVELS;
+    const double t = ((level - 1) % GROUP_LEVELS) / static_cast<double>(GROUP_LEVELS - 1);
+    const double from = GROUP_GRADES[group][0], to = GROUP_GRADES[group][1];
+    if (IsBreather(level)) return from + 0.3 * t * (to - from);
+    return from + t * (to - from);
+}
+
+bool LevelGenerator::IsBreather(int level) {
+    const int inGroup = (level - 1) % GROUP_LEVELS;
+    return level >= 1 && level <= LOBBY_LEVELS && inGroup >= ROW_LEVELS && inGroup % ROW_LEVELS == 4;
+}
+
 LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
     LevelRandom rng(seed * 0x100000001B3ull + static_cast<uint64_t>(level) * 0x9E3779B97F4A7C15ull + 17);
     Plan plan;
-    if (level == 9000) {
-        plan.pieces = 2;
+    plan.targetGrade = TargetGrade(level);
+    if (level == TUTORIAL_FIRST || level == TUTORIAL_FIRST + 1) {
+        plan.pieces = level == TUTORIAL_FIRST ? 2 : 3;
         plan.minSize = 2;
         plan.maxSize = 3;
-        plan.nodeQuantile = 0;
+        plan.forcedOnly = true;
+        plan.nodeQuantile = level == TUTORIAL_FIRST ? 0 : 0.2;
         return plan;
     }
-    if (level == 9001) {
-        plan.pieces = 3;
-        plan.minSize = 2;
-        plan.maxSize = 3;
-        plan.nodeQuantile = 0.2;
-        return plan;
-    }
-    const int group = (level - 1) / 90;
-    const int inGroup = (level - 1) % 90;
-    const double t = inGroup / 89.0;
+    const int group = (level - 1) / GROUP_LEVELS;
+    const int inGroup = (level - 1) % GROUP_LEVELS;
+    const double t = inGroup / static_cast<double>(GROUP_LEVELS - 1);
     double d = std::min(3.0, group + t);
-    // A breather in the middle of every row of nine of the lobby, after the first row.
-    const bool breather = level > 9 && inGroup % 9 == 4;
-    if (breather) d = std::max(0.0, d - 0.9);
+    const bool breather = IsBreather(level);
+    // A breather is a smaller board; later groups only step back a little.
+    if (breather) d = std::max(0.0, d - (group == 0 ? 0.9 : 0.5));
     plan.difficulty = d;
     // Pieces: 3 → 6 through the first group, → 10 by the end; sizes 2–3 → 4–6.
     const double count = d <= 1 ? 3 + 3 * d : 6 + 2 * (d - 1);
@@ -292,13 +302,24 @@ LevelGenerator::Plan LevelGenerator::PlanFor(int level, uint64_t seed) {
     plan.maxSize = std::min(6, 3 + static_cast<int>(std::floor(d * 1.2 + 0.4)));
     plan.minSize = std::min(plan.minSize, plan.maxSize);
     while (plan.pieces * (plan.minSize + plan.maxSize) / 2 > MAX_BOARD && plan.pieces > 3) --plan.pieces;
+    // Level 10 sets the smallest size for the rest of the game.
+    if (level == 10) {
+        plan.pieces = MIN_PIECES_AFTER_10;
+        plan.exactCells = MIN_CELLS_AFTER_10;
+    } else if (level > 10) {
+        plan.pieces = std::max(plan.pieces, MIN_PIECES_AFTER_10);
+        plan.minCells = MIN_CELLS_AFTER_10;
+    }
     if (level == 15) plan.stones = 1;
     else if (level > 15) plan.stones = rng.Chance(0.3) ? 0 : rng.Int(1, 1 + static_cast<int>(d * 1.2));
     if (level == 40) plan.extras = 1;
     else if (level > 40) plan.extras = d < 1.3 ? rng.Chance(0.5) : d < 2.2 ? 1 : 1 + rng.Chance(0.5);
     plan.extras = std::min(plan.extras, MAX_PIECES - plan.pieces);
     plan.maxSolutions = d < 0.5 ? 12 : d < 1.0 ? 6 : d < 1.5 ? 3 : d < 2.0 ? 2 : 1;
-    plan.nodeQuantile = breather ? 0.15 : std::min(1.0, 0.35 + 0.65 * t);
+    // Later groups start near where the last ended: nothing far below its first grade.
+    plan.minGrade = GROUP_GRADES[group][2];
+    // Past the first row every level asks for more than forced moves.
+    plan.forcedOnly = level <= ROW_LEVELS;
     plan.symmetric = rng.Chance(0.45);
     return plan;
 }
@@ -309,12 +330,22 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
 
     std::vector<Level> candidates;
     std::optional<Level> fallback;  // fewest solutions seen, if nothing meets the plan
+    std::optional<Level> easy;      // the hardest below the plan's lowest grade
+    const double minEffort = std::exp2(plan.minGrade) - 1;
     const int wanted = 16;
-    for (int attempt = 0; attempt < 400 && static_cast<int>(candidates.size()) < wanted; ++attempt) {
+    int graded = 0;
+    for (int attempt = 0; attempt < 400 && static_cast<int>(candidates.size()) < wanted && graded < 3 * wanted;
+         ++attempt) {
         std::vector<int> sizes;
-        for (int i = 0; i < plan.pieces; ++i) sizes.push_back(rng.Int(plan.minSize, plan.maxSize));
         int cells = 0;
-        for (int s : sizes) cells += s;
+        for (int draw = 0; draw < 20; ++draw) {
+            sizes.clear();
+            for (int i = 0; i < plan.pieces; ++i) sizes.push_back(rng.Int(plan.minSize, plan.maxSize));
+            cells = 0;
+            for (int s : sizes) cells += s;
+            if (plan.exactCells ? cells == plan.exactCells : cells >= plan.minCells) break;
+        }
+        if (plan.exactCells ? cells != plan.exactCells : cells < plan.minCells) continue;
         const int stones = plan.stones;
         auto region = GrowRegion(rng, cells + stones, plan.symmetric && attempt % 2 == 0);
         if (static_cast<int>(region.size()) != cells + stones) {
@@ -427,7 +458,7 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
                                       std::to_string((*pivots)[k].y));
         }
 
-        LevelSolver solver(data, LevelSolver::Branching::LowestCell);  // its nodes pick among candidates
+        LevelSolver solver(data);
         const auto result = solver.Solve(static_cast<uint64_t>(plan.maxSolutions) + 1);
         Level out;
         out.text = data.ToJson();
@@ -448,13 +479,61 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
         const auto all = solver.Solve();
         out.solutions = all.solutions;
         out.nodes = all.nodes;
+        out.grade = LevelGrader::Rate(data);
+        ++graded;
+        if (!out.grade.solved || (!plan.forcedOnly && out.grade.ForcedOnly())) continue;
+        if (out.grade.effort < minEffort) {
+            if (!easy || out.grade.effort > easy->grade.effort) easy = std::move(out);
+            continue;
+        }
         candidates.push_back(std::move(out));
     }
-    if (candidates.empty()) return fallback;
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const Level& a, const Level& b) { return a.nodes < b.nodes; });
-    const size_t pick = static_cast<size_t>(std::lround(plan.nodeQuantile * (candidates.size() - 1)));
-    return candidates[std::min(pick, candidates.size() - 1)];
+    if (candidates.empty()) return easy ? easy : fallback;
+    if (plan.nodeQuantile >= 0) {
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const Level& a, const Level& b) { return a.nodes < b.nodes; });
+        const size_t pick = static_cast<size_t>(std::lround(plan.nodeQuantile * (candidates.size() - 1)));
+        return candidates[std::min(pick, candidates.size() - 1)];
+    }
+    // The candidate nearest the grade the curve wants here. Efforts are sums and quotients only,
+    // so every machine compares them alike.
+    const double target = std::exp2(plan.targetGrade) - 1;
+    const auto off = [&](const Level& l) { return std::abs(l.grade.effort - target); };
+    return *std::min_element(candidates.begin(), candidates.end(),
+                             [&](const Level& a, const Level& b) { return off(a) < off(b); });
+}
+
+// Each group but the first row of the first is one pool sorted by grade: the nine easiest
+// after the first row become the breathers, the rest fill the rows in rising order.
+std::optional<std::vector<LevelGenerator::Level>> LevelGenerator::GenerateLobby(uint64_t seed) {
+    std::vector<Level> levels;
+    for (int level = 1; level <= LOBBY_LEVELS; ++level) {
+        auto made = Generate(level, seed);
+        if (!made) return std::nullopt;
+        levels.push_back(std::move(*made));
+    }
+    const auto byGrade = [](const Level& a, const Level& b) { return a.grade.effort < b.grade.effort; };
+    for (int group = 0; group < LOBBY_LEVELS / GROUP_LEVELS; ++group) {
+        // Levels 1 … 10 keep their places (the first row, then the level that sets the smallest size).
+        const int first = group == 0 ? ROW_LEVELS + 2 : group * GROUP_LEVELS + 1;
+        const int last = (group + 1) * GROUP_LEVELS;
+        std::vector<Level> pool(levels.begin() + (first - 1), levels.begin() + last);
+        std::stable_sort(pool.begin(), pool.end(), byGrade);
+        if (group == 0) std::stable_sort(levels.begin(), levels.begin() + ROW_LEVELS, byGrade);
+        std::vector<int> breathers, rest;
+        for (int level = first; level <= last; ++level) (IsBreather(level) ? breathers : rest).push_back(level);
+        // The first row of a later group takes the easiest; its breathers come right after.
+        size_t next = 0;
+        std::vector<int> order;
+        if (group > 0) {
+            order.assign(rest.begin(), rest.begin() + ROW_LEVELS);
+            rest.erase(rest.begin(), rest.begin() + ROW_LEVELS);
+        }
+        order.insert(order.end(), breathers.begin(), breathers.end());
+        order.insert(order.end(), rest.begin(), rest.end());
+        for (int level : order) levels[static_cast<size_t>(level - 1)] = pool[next++];
+    }
+    return levels;
 }
 
 }  // namespace Combyx

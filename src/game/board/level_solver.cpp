@@ -96,12 +96,12 @@ LevelSolver::LevelSolver(const LevelData& level, Branching branching) {
             if (g.options.empty()) continue;
             if (best < 0 || g.options.size() < m_groups[best].options.size()) best = gi;
         }
-        // Worth it only when the piece has fewer places than the lowest cell has options, which
-        // the plain fill would branch on.
+        // Worth it only when the piece has at most half as many places as the lowest cell has
+        // options, which the plain fill would branch on.
         int lowestCellOptions = 0;
         for (int o = 0; o < m_problem->Options(); ++o)
             for (int i : m_problem->OptionItems(o)) lowestCellOptions += i == 0;
-        if (best >= 0 && static_cast<int>(m_groups[best].options.size()) < lowestCellOptions &&
+        if (best >= 0 && static_cast<int>(m_groups[best].options.size()) * 2 <= lowestCellOptions &&
             m_problem->SetFirstItems({cellItems + best}))
             m_firstPiece = m_groups[best].pieces.front();
     }

@@ -42,7 +42,7 @@ public:
     };
     // Where the search starts: the lowest board cell, or, where a level has one, its natural
     // first choice: the piece that must be used (the others are too few cells without it) with
-    // the fewest places, when that is fewer than the lowest cell's options. The count is the same.
+    // the fewest places, when that is at most half the lowest cell's options. The count is the same.
     enum class Branching { LowestCell, FewestPlacesFirst };
 
     // `level` must be initialized.

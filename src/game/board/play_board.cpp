@@ -58,6 +58,9 @@ void PlayBoard::Prepare() {
     StopAllRoutines();
     InactivateFinger();
     Clear();
+    // Until a level loads there is nothing to stand on: no plate, no tray panel.
+    if (m_fieldBackdrop) m_fieldBackdrop->gameObject().SetActive(false);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(false);
     if (m_tutorialGroup) m_tutorialGroup->SetActive(false);
     m_isTutorialMode = false;
     m_isComplete = false;
@@ -83,6 +86,7 @@ void PlayBoard::LoadImpl(std::optional<LevelData> levelData) {
     Board::LoadImpl(std::move(levelData));
     PrepareBackground(m_backgroundTilesAnchor, m_levelData->Grids);
     LoadPieces(*m_levelData);
+    if (m_trayPanel) m_trayPanel->gameObject().SetActive(true);
     if (m_trayAnchor) ApplyLayout();
 }
 
@@ -172,7 +176,8 @@ void PlayBoard::ApplyLayout() {
     in.trayMax = m_trayMax;
     in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
     in.trayTileScale = SCALED_TILE;
-    const BoardLayout::Result r = BoardLayout::Compute(in);
+    m_layout = BoardLayout::Compute(in);
+    const BoardLayout::Result& r = m_layout;
 
     fieldArea->SetAnchoredPosition(r.fieldCenter);
     fieldArea->SetSizeDelta(r.fieldRoom);
@@ -223,17 +228,23 @@ void PlayBoard::LoadPieces(LevelData& levelData) {
     m_trayMin = glm::vec2(std::numeric_limits<float>::max());
     m_trayMax = glm::vec2(std::numeric_limits<float>::lowest());
     const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
+    // Pieces whose tray places touch are drawn a little further apart, shapes kept.
+    std::vector<std::vector<glm::ivec2>> footprints;
+    for (const PieceElement& element : levelData.Pieces) footprints.push_back(element.TrayFootprint());
+    m_traySpread = BoardLayout::TraySpread(footprints);
     for (const PieceElement& element : levelData.Pieces) {
         Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
         if (!piece) continue;
         piece->SetPivot(element.Pivot());
         piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
-        piece->transform().SetLocalPosition(GetLocalPosition(element.Pivot()) * SCALED_TILE);
+        const glm::vec3 origin = GetLocalPosition(element.Pivot());
+        const glm::vec3 spread = origin * (m_traySpread - 1.0f);
+        piece->transform().SetLocalPosition((origin + spread) * SCALED_TILE);
         bool first = true;
         for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
             Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
             if (!backdrop) continue;
-            const glm::vec3 at = GetLocalPosition(q) * SCALED_TILE;
+            const glm::vec3 at = (GetLocalPosition(q) + spread) * SCALED_TILE;
             backdrop->transform().SetLocalPosition(at);
             backdrop->SetSlotPosition(q);
             m_trayMin = glm::min(m_trayMin, glm::vec2(at) - half);
@@ -282,6 +293,25 @@ void PlayBoard::ClearDragGuides() {
 void PlayBoard::OnBeginDrag(Piece* piece) {
     Board::OnBeginDrag(piece);
     InactivateFinger();
+}
+
+Piece* PlayBoard::TouchTarget(Piece* hit, glm::vec2 world) {
+    if (!hit || hit->m_status != Piece::Status::OnBottom) return hit;
+    // The tray tile whose hexagon holds the point, if any (its inner circle is enough).
+    Piece* best = hit;
+    float bestD = std::numeric_limits<float>::max();
+    for (Piece* p : m_onBoardPieces) {
+        if (p->m_status != Piece::Status::OnBottom) continue;
+        for (const Tile* t : p->m_tileList) {
+            const float inner = HexGrid::HALF_HEIGHT * glm::length(glm::vec3(t->transform().LocalToWorld()[0]));
+            const float d = glm::distance(glm::vec2(t->Position()), world);
+            if (d < inner && d < bestD) {
+                bestD = d;
+                best = p;
+            }
+        }
+    }
+    return best;
 }
 
 void PlayBoard::OnMoveToBoard(Piece* piece) {

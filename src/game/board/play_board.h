@@ -7,6 +7,7 @@
 #include <glm/vec4.hpp>
 
 #include "game/board/board.h"
+#include "game/board/board_layout.h"
 #include "runtime/render/rect.h"
 #include "runtime/core/routine.h"
 #include "runtime/tween/sequence.h"
@@ -95,6 +96,7 @@ public:
     bool CheckMatch(Piece* piece) override { return CheckMatchImpl(m_slots, piece); }
     void OnBeginDrag(Piece* piece) override;
     void OnMoveToBoard(Piece* piece) override;
+    Piece* TouchTarget(Piece* hit, glm::vec2 world) override;
     void LoadPieces(LevelData& levelData) override;
     void LoadImpl(std::optional<LevelData> levelData) override;
 
@@ -110,6 +112,7 @@ public:
     // Fits the field and tray to the screen's safe area now (also run at each load and when the
     // screen's size or safe area changes).
     void ApplyLayout();
+    const BoardLayout::Result& Layout() const { return m_layout; }
 
     // Hints and tutorial guidance.
     bool ShowHint();
@@ -150,6 +153,8 @@ private:
     glm::vec4 m_guideColor{1.0f};
     glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
     glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
+    float m_traySpread = 1.0f;                   // how far apart the tray places are drawn
+    BoardLayout::Result m_layout;
     glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
     rt::Rect m_layoutSafeArea;
     std::vector<rt::GameObject*> m_guideList;

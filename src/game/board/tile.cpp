@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/board/board.h"
 #include "game/board/board_palette.h"
 #include "game/board/piece.h"
 #include "runtime/core/game_object.h"
@@ -83,21 +84,28 @@ glm::vec4 Tile::Color() const {
 }
 
 void Tile::OnPointerDown(rt::PointerEventData& event) {
-    if (m_piece) m_piece->OnPointerDown(event);
+    if (!m_piece) return;
+    // The rest of the touch follows the piece that took it.
+    m_touchPiece = m_board ? m_board->TouchTarget(m_piece, event.WorldPosition()) : m_piece;
+    if (!m_touchPiece) m_touchPiece = m_piece;
+    m_touchPiece->OnPointerDown(event);
 }
 
 void Tile::OnDrag(rt::PointerEventData& event) {
-    if (m_piece) m_piece->OnDrag(event);
+    if (Piece* p = m_touchPiece ? m_touchPiece : m_piece) p->OnDrag(event);
 }
 
 void Tile::OnPointerUp(rt::PointerEventData& event) {
-    if (m_piece) m_piece->OnEndDrag(event);
+    Piece* p = m_touchPiece ? m_touchPiece : m_piece;
+    m_touchPiece = nullptr;
+    if (p) p->OnEndDrag(event);
 }
 
 void Tile::OnInactiveResuable() {
     // A tween must never finish on a tile that is already serving another level.
     rt::Tweens::KillAll(&gameObject(), false);
     m_piece = nullptr;
+    m_touchPiece = nullptr;
     m_board = nullptr;
     m_isCovered = false;
     m_isReserved = false;

@@ -90,6 +90,7 @@ private:
     TileType m_type = TileType::None;
     int32_t m_id = 0;
     Piece* m_piece = nullptr;
+    Piece* m_touchPiece = nullptr;  // the piece the present touch went to
     glm::vec2 m_boardPosition{0.0f};
     glm::vec2 m_slotPosition{0.0f};
     bool m_isCovered = false;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "runtime/serial/json_depth.h"
 #include "runtime/serial/nrbf_reader.h"
 
 namespace Combyx {
@@ -99,6 +100,11 @@ std::string PlayerJson::ToJson(const Player& player) {
 }
 
 std::optional<Player> PlayerJson::FromJson(std::string_view text, std::string& error) {
+    // A record nests four deep (record, list, items, level).
+    if (std::string deep = rt::JsonDepth::Check(text, RECORD_DEPTH_LIMIT); !deep.empty()) {
+        error = "not a player record: " + deep;
+        return std::nullopt;
+    }
     const Json j = Json::parse(text, nullptr, false);
     if (j.is_discarded()) {
         error = "not JSON";

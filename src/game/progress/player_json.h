@@ -12,6 +12,9 @@ namespace Combyx {
 // JSON and back gives the very same stored text.
 class PlayerJson {
 public:
+    // Deeper texts are refused before they are parsed.
+    static constexpr size_t RECORD_DEPTH_LIMIT = 8;
+
     static std::string ToJson(const Player& player);
     // nullopt and a message when the text is not such a record (missing or mistyped fields,
     // numbers out of range, level entries out of order).

@@ -14,6 +14,12 @@ using Kestu::Log;
 
 void PlayerManager::Initialize() { s_instance.reset(); }
 
+Player* PlayerManager::Live(const char* operation) {
+    if (s_instance) return &*s_instance;
+    Log::Error(std::string("PlayerManager.") + operation + " before the player record is loaded; ignored");
+    return nullptr;
+}
+
 void PlayerManager::CreateNewPlayer() {
     Player player;
     player.m_hintPoints = NEW_PLAYER_HINT_POINTS;
@@ -29,13 +35,17 @@ bool PlayerManager::Load() {
         CreateNewPlayer();
         Save();
     } else {
-        std::string error;
-        if (auto player = PlayerSerializer::FromBase64(text, error)) {
+        std::string error, repaired;
+        if (auto player = PlayerSerializer::FromBase64(text, error, &repaired)) {
             s_instance = std::move(*player);
             s_instance->Initialize();
+            // The progress is kept; the original text too, for whoever wants to look at it.
+            if (!repaired.empty())
+                Log::Warning("Put the stored level list in order (" + repaired + " entries); kept the original under \"" +
+                             KeepUnreadable(text) + "\"");
         } else {
             Log::Error("Cannot read the stored player record: " + error);
-            KeepUnreadable(text);
+            Log::Warning("Kept the unreadable player record under \"" + KeepUnreadable(text) + "\"");
             CreateNewPlayer();
             Save();
         }
@@ -46,12 +56,12 @@ bool PlayerManager::Load() {
 
 // An unreadable record is still the player's progress: keep it where a later version or the save
 // tool can look at it, and never over an earlier one.
-void PlayerManager::KeepUnreadable(const std::string& text) {
+std::string PlayerManager::KeepUnreadable(const std::string& text) {
     auto& store = rt::SettingsStore::Current();
     std::string key = UNREADABLE_KEY;
     for (int n = 2; store.HasKey(key); ++n) key = std::string(UNREADABLE_KEY) + "." + std::to_string(n);
     store.SetString(key, text);
-    Log::Warning("Kept the unreadable player record under \"" + key + "\"");
+    return key;
 }
 
 void PlayerManager::Save() {
@@ -74,8 +84,15 @@ void PlayerManager::Prepare() {
     if (s_availableLevel == 0) s_availableLevel = LastLevel();
 }
 
+int32_t PlayerManager::HintPoints() {
+    const Player* p = Live("HintPoints");
+    return p ? p->m_hintPoints : 0;
+}
+
 void PlayerManager::AddHintPoints(int32_t amount) {
-    s_instance->m_hintPoints += amount;
+    Player* p = Live("AddHintPoints");
+    if (!p) return;
+    p->m_hintPoints += amount;
     rt::Messenger::Broadcast(EventDefines::UPDATE_ASSETS);
 }
 
@@ -84,31 +101,54 @@ void PlayerManager::AddReward(const Kestu::Table::Reward& reward) {
 }
 
 bool PlayerManager::ConsumeHintPoints(int32_t amount) {
-    if (s_instance->m_hintPoints < amount) return false;
-    s_instance->m_hintPoints -= amount;
+    Player* p = Live("ConsumeHintPoints");
+    if (!p || p->m_hintPoints < amount) return false;
+    p->m_hintPoints -= amount;
     rt::Messenger::Broadcast(EventDefines::UPDATE_ASSETS);
     return true;
 }
 
-bool PlayerManager::IsNewDailyCheck() { return s_instance->m_latestCheckDay != rt::Clock::Now().Day(); }
+bool PlayerManager::IsNewDailyCheck() {
+    const Player* p = Live("IsNewDailyCheck");
+    return p && p->m_latestCheckDay != rt::Clock::Now().Day();
+}
 
 bool PlayerManager::DailyCheck() {
+    Player* p = Live("DailyCheck");
+    if (!p) return false;
     const int32_t today = rt::Clock::Now().Day();
-    if (today == s_instance->m_latestCheckDay) return false;
-    Log::Trace("Daily check - b: " + std::to_string(s_instance->m_latestCheckDay) + ", n: " + std::to_string(today));
-    s_instance->m_latestCheckDay = today;
-    ++s_instance->m_checkedDays;
+    if (today == p->m_latestCheckDay) return false;
+    Log::Trace("Daily check - b: " + std::to_string(p->m_latestCheckDay) + ", n: " + std::to_string(today));
+    p->m_latestCheckDay = today;
+    ++p->m_checkedDays;
     return true;
 }
 
+int32_t PlayerManager::CheckedDay() {
+    const Player* p = Live("CheckedDay");
+    return p ? p->m_checkedDays % 7 : 0;
+}
+
+bool PlayerManager::IsAssessmentComplete() {
+    const Player* p = Live("IsAssessmentComplete");
+    return p && p->m_isAssessment;
+}
+
+void PlayerManager::SetIsAssessmentComplete(bool value) {
+    if (Player* p = Live("SetIsAssessmentComplete")) p->m_isAssessment = value;
+}
+
 int32_t PlayerManager::LastLevel() {
-    if (!s_instance || !s_instance->m_levelRecords || s_instance->m_levelRecords->Empty()) return 0;
-    return s_instance->m_levelRecords->Back().m_level;
+    const Player* p = Live("LastLevel");
+    if (!p || !p->m_levelRecords || p->m_levelRecords->Empty()) return 0;
+    return p->m_levelRecords->Back().m_level;
 }
 
 void PlayerManager::ClearLevel(int32_t level, float playTime, int32_t rating) {
-    if (level <= 0) return;
-    LevelList& levels = *s_instance->m_levelRecords;
+    Player* p = Live("ClearLevel");
+    if (!p || level <= 0) return;
+    if (!p->m_levelRecords) p->m_levelRecords.emplace();
+    LevelList& levels = *p->m_levelRecords;
     while (levels.Count() < level) levels.Add(Level(levels.Count() + 1));
     Level& entry = levels[level - 1];
     if (entry.m_playTime <= 0.0f || playTime < entry.m_playTime) entry.m_playTime = playTime;
@@ -117,12 +157,15 @@ void PlayerManager::ClearLevel(int32_t level, float playTime, int32_t rating) {
 }
 
 std::optional<Level> PlayerManager::GetLevelInfo(int32_t level) {
-    const LevelList& levels = *s_instance->m_levelRecords;
+    const Player* p = Live("GetLevelInfo");
+    if (!p || !p->m_levelRecords) return std::nullopt;
+    const LevelList& levels = *p->m_levelRecords;
     if (level <= 0 || level > levels.Count()) return std::nullopt;
     return levels[level - 1];
 }
 
 float PlayerManager::GetClearTime(int32_t level) {
+    if (!Live("GetClearTime")) return 0.0f;
     auto info = GetLevelInfo(level);
     return info ? info->m_playTime : 0.0f;
 }

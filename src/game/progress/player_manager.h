@@ -29,7 +29,9 @@ public:
     static void Clear();
     static void Prepare();
 
-    static int32_t HintPoints() { return s_instance->m_hintPoints; }
+    // Until a record is loaded (or made), each operation below that needs it writes one Error
+    // line and does nothing; reads answer 0, false or none.
+    static int32_t HintPoints();
     static void AddHintPoints(int32_t amount);
     static bool ConsumeHintPoints(int32_t amount);
     // Game points become hint points; every other kind of reward is ignored.
@@ -37,10 +39,10 @@ public:
 
     static bool IsNewDailyCheck();
     static bool DailyCheck();
-    static int32_t CheckedDay() { return s_instance->m_checkedDays % 7; }
+    static int32_t CheckedDay();
 
-    static bool IsAssessmentComplete() { return s_instance->m_isAssessment; }
-    static void SetIsAssessmentComplete(bool value) { s_instance->m_isAssessment = value; }
+    static bool IsAssessmentComplete();
+    static void SetIsAssessmentComplete(bool value);
 
     static int32_t LastLevel();
     static void ClearLevel(int32_t level, float playTime, int32_t rating);
@@ -56,7 +58,10 @@ public:
     static const Player* Record() { return s_instance ? &*s_instance : nullptr; }
 
 private:
-    static void KeepUnreadable(const std::string& text);
+    // The live record, or null after an Error line naming the operation.
+    static Player* Live(const char* operation);
+    // Stores `text` under the first free unreadable key and answers the key.
+    static std::string KeepUnreadable(const std::string& text);
 
     static inline std::optional<Player> s_instance;
     static inline int32_t s_availableLevel = 0;

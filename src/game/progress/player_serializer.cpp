@@ -1,5 +1,7 @@
 #include "game/progress/player_serializer.h"
 
+#include <algorithm>
+
 #include "runtime/serial/nrbf_reader.h"
 #include "runtime/serial/nrbf_writer.h"
 #include "runtime/text/base64.h"
@@ -64,7 +66,42 @@ const rt::NrbfObject& ClassObject(const rt::NrbfGraph& graph, const NrbfValue& v
     return *o;
 }
 
-Player FromGraph(const rt::NrbfGraph& graph) {
+// Puts a readable list that breaks "entry k holds level k + 1" back in order: by level, the best
+// time (shortest, 0 meaning none) and rating of repeats, gaps as unplayed levels, levels below 1
+// and above MAX_REPAIRED_LEVEL left out. Answers what it mended.
+std::string Repair(std::vector<Level>& entries, int32_t nulls) {
+    std::vector<Level> sorted;
+    int32_t dropped = 0, repeats = 0;
+    for (const Level& l : entries) {
+        if (l.m_level < 1 || l.m_level > PlayerSerializer::MAX_REPAIRED_LEVEL) {
+            ++dropped;
+            continue;
+        }
+        sorted.push_back(l);
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Level& a, const Level& b) { return a.m_level < b.m_level; });
+    std::vector<Level> out;
+    int32_t gaps = 0;
+    for (const Level& l : sorted) {
+        if (!out.empty() && out.back().m_level == l.m_level) {
+            ++repeats;
+            Level& kept = out.back();
+            if (l.m_playTime > 0.0f && (kept.m_playTime <= 0.0f || l.m_playTime < kept.m_playTime)) kept.m_playTime = l.m_playTime;
+            kept.m_rating = std::max(kept.m_rating, l.m_rating);
+            continue;
+        }
+        while (static_cast<int32_t>(out.size()) + 1 < l.m_level) {
+            out.emplace_back(static_cast<int32_t>(out.size()) + 1);
+            ++gaps;
+        }
+        out.push_back(l);
+    }
+    entries = std::move(out);
+    return std::to_string(nulls) + " null, " + std::to_string(dropped) + " out of range, " + std::to_string(repeats) +
+           " repeated, " + std::to_string(gaps) + " missing";
+}
+
+Player FromGraph(const rt::NrbfGraph& graph, std::string* repaired) {
     const rt::NrbfObject* root = graph.Object(graph.root);
     const rt::NrbfClass* rootClass = root ? graph.ClassOf(*root) : nullptr;
     if (!rootClass) Fail("the root is not an object");
@@ -101,21 +138,31 @@ Player FromGraph(const rt::NrbfGraph& graph) {
     const rt::NrbfClass levelLayout = LevelClass(names);
     std::vector<Level> entries;
     entries.reserve(static_cast<size_t>(size));
+    int32_t nulls = 0;
+    bool inOrder = true;
     for (int32_t k = 0; k < capacity; ++k) {
         const NrbfValue& slot = items->values[static_cast<size_t>(k)];
         if (k >= size) {
             if (slot.kind != NrbfValue::Kind::Null) Fail("the level list has an entry past its count");
             continue;
         }
-        if (slot.kind == NrbfValue::Kind::Null) Fail("level entry " + std::to_string(k) + " is null");
+        if (slot.kind == NrbfValue::Kind::Null) {
+            if (!repaired) Fail("level entry " + std::to_string(k) + " is null");
+            ++nulls;
+            inOrder = false;
+            continue;
+        }
         const rt::NrbfObject& level = ClassObject(graph, slot, levelLayout, "a level entry");
         Level entry(level.values[0].AsInt32());
         entry.m_playTime = level.values[1].AsSingle();
         entry.m_rating = level.values[2].AsInt32();
-        if (entry.m_level != k + 1)
-            Fail("level entry " + std::to_string(k) + " holds level " + std::to_string(entry.m_level));
+        if (entry.m_level != static_cast<int32_t>(entries.size()) + 1 || !inOrder) {
+            if (!repaired) Fail("level entry " + std::to_string(k) + " holds level " + std::to_string(entry.m_level));
+            inOrder = false;
+        }
         entries.push_back(entry);
     }
+    if (!inOrder) *repaired = Repair(entries, nulls);
     player.m_levelRecords.emplace(std::move(entries), capacity, list.values[2].AsInt32());
     return player;
 }
@@ -170,11 +217,12 @@ std::vector<uint8_t> PlayerSerializer::Serialize(const Player& player) {
     return std::move(*bytes);
 }
 
-std::optional<Player> PlayerSerializer::Deserialize(std::span<const uint8_t> bytes, std::string& error) {
+std::optional<Player> PlayerSerializer::Deserialize(std::span<const uint8_t> bytes, std::string& error,
+                                                    std::string* repaired) {
     auto graph = rt::NrbfReader::Read(bytes, error);
     if (!graph) return std::nullopt;
     try {
-        return FromGraph(*graph);
+        return FromGraph(*graph, repaired);
     } catch (const Failure& f) {
         error = f.message;
     }
@@ -183,10 +231,10 @@ std::optional<Player> PlayerSerializer::Deserialize(std::span<const uint8_t> byt
 
 std::string PlayerSerializer::ToBase64(const Player& player) { return rt::Base64::Encode(Serialize(player)); }
 
-std::optional<Player> PlayerSerializer::FromBase64(std::string_view text, std::string& error) {
+std::optional<Player> PlayerSerializer::FromBase64(std::string_view text, std::string& error, std::string* repaired) {
     auto bytes = rt::Base64::Decode(text, error);
     if (!bytes) return std::nullopt;
-    return Deserialize(*bytes, error);
+    return Deserialize(*bytes, error, repaired);
 }
 
 }  // namespace Combyx

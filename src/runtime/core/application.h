@@ -1,4 +1,5 @@
 #pragma once
+#include <csignal>
 
 namespace rt {
 
@@ -14,8 +15,14 @@ public:
 
     // Asks the main loop to end after the current frame.
     static void Quit() { s_quitRequested = true; }
-    static bool QuitRequested() { return s_quitRequested; }
-    static void ResetQuit() { s_quitRequested = false; }
+    static bool QuitRequested() { return s_quitRequested || s_terminated != 0; }
+    static void ResetQuit() {
+        s_quitRequested = false;
+        s_terminated = 0;
+    }
+    // SIGTERM, SIGINT and SIGHUP ask the main loop to end (as Quit does) instead of killing the
+    // process, so what the player set is written before it goes.
+    static void QuitOnTerminationSignals();
 
     static bool IsFocused() { return s_focused; }
     static void SetFocused(bool focused) { s_focused = focused; }
@@ -25,6 +32,7 @@ private:
     static inline int s_vSyncCount = 1;
     static inline bool s_multiTouch = true;
     static inline bool s_quitRequested = false;
+    static inline volatile std::sig_atomic_t s_terminated = 0;
     static inline bool s_focused = true;
 };
 

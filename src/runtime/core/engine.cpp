@@ -160,6 +160,7 @@ void Engine::Step(float unscaledDelta) {
     FlushDestroyed();
     ProcessSceneLoads();
     CompactLive();
+    RunHooks(EnginePhase::FrameEnd);
 }
 
 void Engine::FlushDestroyed() {
@@ -175,12 +176,14 @@ void Engine::SendApplicationPause(bool paused) {
     const size_t n = m_live.size();
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = m_live[i]) b->OnApplicationPause(paused);
+    if (paused) RunHooks(EnginePhase::Background);
 }
 
 void Engine::SendApplicationFocus(bool focused) {
     const size_t n = m_live.size();
     for (size_t i = 0; i < n; ++i)
         if (Behaviour* b = m_live[i]) b->OnApplicationFocus(focused);
+    if (!focused) RunHooks(EnginePhase::Background);
 }
 
 void Engine::RegisterScene(const std::string& name, SceneSource source) { m_sceneSources[name] = std::move(source); }

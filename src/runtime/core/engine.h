@@ -20,7 +20,9 @@ class Transform;
 class AsyncOperation;
 
 // Where systems outside the object model (input, UI events, tweens, drawing) join the frame.
-enum class EnginePhase { Input, PointerEvents, Tweens, Draw };
+// FrameEnd runs after everything else of the frame; Background whenever the application is
+// paused or loses focus (after the behaviours heard of it).
+enum class EnginePhase { Input, PointerEvents, Tweens, Draw, FrameEnd, Background };
 
 // How a scene comes to life: an optional preparation that may run on a worker thread (parsing a
 // template), then the building of its objects on the main thread.
@@ -57,6 +59,7 @@ public:
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
 
     RoutineScheduler& Routines() { return m_routines; }
+    const RoutineScheduler& Routines() const { return m_routines; }
 
     // Copier used by GameObject::Instantiate; the template system installs a field-by-field one.
     using Cloner = std::function<GameObject*(const GameObject& original, Transform* parent)>;
@@ -68,6 +71,8 @@ public:
     void SendApplicationFocus(bool focused);
 
     size_t ObjectCount() const { return m_objects.size(); }
+    // Work queued for the next frame: objects to start or destroy, scenes loading.
+    bool HasPendingWork() const { return !m_startQueue.empty() || !m_destroyQueue.empty() || !m_loads.empty(); }
     size_t LiveBehaviourCount() const { return m_liveCount; }
 
     // Internal plumbing for GameObject and Behaviour.

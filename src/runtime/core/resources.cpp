@@ -10,12 +10,17 @@
 namespace rt {
 namespace fs = std::filesystem;
 
-std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+bool Resources::IsSafePath(std::string_view path) {
     const fs::path rel = fs::path(path).lexically_normal();
-    if (path.empty() || rel.is_absolute() || rel.has_root_name() || (!rel.empty() && *rel.begin() == "..")) {
+    return !path.empty() && !rel.is_absolute() && !rel.has_root_name() && !(!rel.empty() && *rel.begin() == "..");
+}
+
+std::optional<fs::path> Resources::Resolve(std::string_view path, std::initializer_list<std::string_view> extensions) {
+    if (!IsSafePath(path)) {
         DebugLog::Warning("Resource path refused: " + std::string(path));
         return std::nullopt;
     }
+    const fs::path rel = fs::path(path).lexically_normal();
     std::error_code ec;
     for (const fs::path& root : Paths::ResourceRoots()) {
         for (std::string_view ext : extensions) {

@@ -12,6 +12,8 @@ class Resources {
 public:
     // The file a resource path names, trying the extensions in order (an empty one means the path
     // as given). Paths that climb out of the roots are refused.
+    // False for an empty path, an absolute one, or one that climbs out ("../x", "a/../../x").
+    static bool IsSafePath(std::string_view path);
     static std::optional<std::filesystem::path> Resolve(std::string_view path,
                                                         std::initializer_list<std::string_view> extensions);
     // A text asset (.json, .txt or .bytes).

@@ -1,6 +1,7 @@
 #include "runtime/core/routine_scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "runtime/core/behaviour.h"
 #include "runtime/core/debug_log.h"
@@ -85,6 +86,22 @@ void RoutineScheduler::Compact() {
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(),
                                    [](const std::shared_ptr<RoutineEntry>& e) { return e->stopped && !e->running; }),
                     m_entries.end());
+}
+
+double RoutineScheduler::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    const double scale = Time::TimeScale();
+    for (const auto& e : m_entries) {
+        if (e->stopped || e->root.Done()) continue;
+        switch (e->kind) {
+            case WaitKind::ScaledSeconds:
+                if (scale > 0) due = std::min(due, std::max(0.0, e->until - Time::TimeAsDouble()) / scale);
+                break;
+            case WaitKind::RealSeconds: due = std::min(due, std::max(0.0, e->until - Time::UnscaledTimeAsDouble())); break;
+            default: return 0;
+        }
+    }
+    return due;
 }
 
 void RoutineScheduler::RunFrameWaits() {

@@ -39,6 +39,9 @@ public:
     void RunEndOfFrame();
 
     size_t Count() const { return m_entries.size(); }
+    // Seconds of unscaled time until a routine is next resumed: 0 when one waits for a frame,
+    // +inf with none waiting (scaled waits never come due while the time scale is 0).
+    double SecondsUntilDue() const;
     static RoutineEntry* Current() { return s_current; }
 
 private:

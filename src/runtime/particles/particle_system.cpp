@@ -5,6 +5,7 @@
 
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 #include "runtime/render/draw_list.h"
 #include "runtime/render/image.h"
 #include "runtime/render/texture.h"
@@ -219,7 +220,10 @@ void ParticleSystem::OnDisable() {
     Stop(true);
 }
 
-void ParticleSystem::Update() { Simulate(m_useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(m_useUnscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+    if (IsAlive()) Wake::NextFrame();
+}
 
 }  // namespace rt
 

@@ -63,7 +63,17 @@ template <Kind kKind>
         __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
         Blend8<kKind>(dst + i, s, _mm256_unpacklo_epi8(s, k.zero), _mm256_unpackhi_epi8(s, k.zero), k);
     }
-    return i;
+    if (i == count) return count;
+    // The last one to seven pixels through the same kernel, with masked loads and stores: short
+    // spans (the edges of tiles) are most of the spans, so their tails are worth it.
+    const __m256i mask =
+        _mm256_cmpgt_epi32(_mm256_set1_epi32(count - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), mask);
+    alignas(32) uint32_t d[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(d), _mm256_maskload_epi32(reinterpret_cast<const int*>(dst + i), mask));
+    Blend8<kKind>(d, s, _mm256_unpacklo_epi8(s, k.zero), _mm256_unpackhi_epi8(s, k.zero), k);
+    _mm256_maskstore_epi32(reinterpret_cast<int*>(dst + i), mask, _mm256_load_si256(reinterpret_cast<const __m256i*>(d)));
+    return count;
 }
 
 }  // namespace

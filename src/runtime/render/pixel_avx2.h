@@ -8,7 +8,7 @@
 namespace rt::pixel_avx2 {
 
 bool Available();
-// Blends the leading multiple of eight pixels and returns how many; the caller does the rest.
+// Blends the row, eight pixels at a time and the rest masked; returns how many (all of them).
 int OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint);
 
 }  // namespace rt::pixel_avx2

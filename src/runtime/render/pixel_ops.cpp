@@ -32,11 +32,12 @@ template <class Kernel>
 void OverRow(uint32_t* dst, const uint32_t* src, int count) { OverRowTinted(dst, src, count, 0xFFFFFFFFu); }
 
 void OverRowTinted(uint32_t* dst, const uint32_t* src, int count, uint32_t tint) {
-    if (count >= 8 && pixel_avx2::Available()) {
+    if (count > 0 && pixel_avx2::Available()) {
         int done = pixel_avx2::OverRowTinted(dst, src, count, tint);
         dst += done;
         src += done;
         count -= done;
+        if (count == 0) return;
     }
     pixel_simd::WithTintKind(tint, [&]<pixel_simd::TintKind kKind>() {
         const pixel_simd::TintOver<kKind> over(tint);

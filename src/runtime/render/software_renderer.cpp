@@ -171,6 +171,13 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
             if ((ya < top && yb < top && yc < top) || (ya > bottom && yb > bottom && yc > bottom)) continue;
             float xa = vertices[a].position.x, xb = vertices[b].position.x, xc = vertices[c].position.x;
             if ((xa < left && xb < left && xc < left) || (xa > right && xb > right && xc > right)) continue;
+            // A quad (a b c, a c d) that is a rectangle is drawn in one pass over its rows.
+            if (i + 5 < end && indices[i + 3] == a && indices[i + 4] == c && indices[i + 5] < vertices.size() &&
+                TriangleRasterizer::DrawRectangle(m_frame, clip, vertices[a], vertices[b], vertices[c],
+                                                  vertices[indices[i + 5]], texture, m_commandExtents[k])) {
+                i += 3;
+                continue;
+            }
             TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
         }
     }

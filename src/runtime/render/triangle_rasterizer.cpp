@@ -135,8 +135,11 @@ struct Scratch {
 };
 thread_local Scratch t_scratch;
 
+// With `rectangle`, the triangle is half of an axis-aligned rectangle (see DrawRectangle) and the
+// whole rectangle is drawn: its pixels are those of the two halves and its attribute planes the
+// same as each half's.
 void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const Vertex& vb, const Vertex& vc,
-                  const Texture* texture, const TexelExtents* extents, bool shortcuts) {
+                  const Texture* texture, const TexelExtents* extents, bool shortcuts, bool rectangle = false) {
     const Vertex* v[3] = {&va, &vb, &vc};
     int64_t X[3], Y[3];
     for (int i = 0; i < 3; ++i) {
@@ -158,6 +161,11 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
     const int64_t uy0 = CeilDiv(std::min({Y[0], Y[1], Y[2]}) - kHalf, kOne);
     int64_t bx1 = FloorDiv(std::max({X[0], X[1], X[2]}) - kHalf, kOne);
     int64_t by1 = FloorDiv(std::max({Y[0], Y[1], Y[2]}) - kHalf, kOne);
+    if (rectangle) {
+        // Left and top edges hold the centres on them, right and bottom ones do not.
+        bx1 = CeilDiv(std::max({X[0], X[1], X[2]}) - kHalf, kOne) - 1;
+        by1 = CeilDiv(std::max({Y[0], Y[1], Y[2]}) - kHalf, kOne) - 1;
+    }
     const int64_t bx0 = std::max<int64_t>(ux0, clip.x);
     const int64_t by0 = std::max<int64_t>(uy0, clip.y);
     bx1 = std::min<int64_t>(bx1, clip.XMax() - 1);
@@ -170,6 +178,7 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
     auto span = [&](int64_t& lo, int64_t& hi) {
         lo = bx0;
         hi = bx1;
+        if (rectangle) return true;
         bool any = edges[0].Apply(lo, hi) && edges[1].Apply(lo, hi) && edges[2].Apply(lo, hi);
         for (EdgeWalker& e : edges) e.NextRow();
         return any && lo <= hi;
@@ -376,6 +385,20 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
 }
 
 }  // namespace
+
+bool TriangleRasterizer::DrawRectangle(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+                                       const Vertex& c, const Vertex& d, const Texture* texture,
+                                       const TexelExtents* extents) {
+    // Corners as a draw list's quads have them, y down: a bottom left, b bottom right, c top right,
+    // d top left, drawn as a b c and a c d. Only this layout is taken: for it the planes through
+    // a b c are, to the bit, those through a c d.
+    const glm::vec2 pa = a.position, pb = b.position, pc = c.position, pd = d.position;
+    if (!(pa.y == pb.y && pb.x == pc.x && pc.y == pd.y && pd.x == pa.x && pb.x > pa.x && pc.y < pa.y)) return false;
+    if (!(a.uv.y == b.uv.y && b.uv.x == c.uv.x && c.uv.y == d.uv.y && d.uv.x == a.uv.x)) return false;
+    if (a.color != b.color || a.color != c.color || a.color != d.color) return false;
+    DrawTriangle(target, clip, a, b, c, texture, extents, true, true);
+    return true;
+}
 
 void TriangleRasterizer::Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
                               const Texture* texture, const TexelExtents* extents) {

@@ -1,7 +1,6 @@
 #include "runtime/sdl/sdl_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +25,9 @@ struct SdlAudioBackend::Device {
     AudioMixer mixer;
     std::vector<float> scratch;
     bool paused = false;
+    SDL_AudioDeviceID id = 0;
+    bool initialized = false;
+    std::string failure;  // why the device did not open on the opener thread; logged on the main thread
 
     static void Fill(void* self, Uint8* stream, int bytes) {
         auto* d = static_cast<Device*>(self);
@@ -43,42 +45,63 @@ struct SdlAudioBackend::Device {
     }
 };
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::TryOpen(std::string& reason) {
+SdlAudioBackend::SdlAudioBackend() : m_device(std::make_unique<Device>(OUTPUT_RATE)) {}
+
+bool SdlAudioBackend::OpenDevice(std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
-        return nullptr;
+        return false;
     }
+    m_device->initialized = true;
     // No allowed changes: SDL converts to the device, so the mixer always renders 44.1 kHz stereo.
-    if (Mix_OpenAudioDevice(OUTPUT_RATE, AUDIO_S16SYS, 2, CHUNK_FRAMES, nullptr, 0) != 0) {
-        reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
+    SDL_AudioSpec want{};
+    want.freq = OUTPUT_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = CHUNK_FRAMES;
+    want.callback = &Device::Fill;
+    want.userdata = m_device.get();
+    m_device->id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (m_device->id == 0) {
+        reason = SDL_GetError();
+        return false;
     }
-    auto device = std::make_unique<Device>(OUTPUT_RATE);
-    Mix_HookMusic(&Device::Fill, device.get());
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(std::move(device)));
+    SDL_PauseAudioDevice(m_device->id, 0);
+    return true;
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     std::string reason;
-    auto backend = TryOpen(reason);
-    if (!backend) DebugLog::Warning("Audio: no sound device (" + reason + ").");
-    return backend;
+    if (backend->OpenDevice(reason)) return backend;
+    DebugLog::Warning("Audio: no sound device (" + reason + ").");
+    return nullptr;
 }
 
 std::unique_ptr<AudioBackend> SdlAudioBackend::OpenOrSilent() {
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     std::string reason;
-    if (auto backend = TryOpen(reason)) return backend;
+    if (backend->OpenDevice(reason)) return backend;
     DebugLog::Warning("Audio: no sound device (" + reason + "); sound is off.");
     return std::make_unique<SilentAudioBackend>();
 }
 
-SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Device> device) : m_device(std::move(device)) {}
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::OpenInBackground() {
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    SdlAudioBackend* self = backend.get();
+    backend->m_opener = std::thread([self] {
+        std::string reason;
+        const bool open = self->OpenDevice(reason);
+        std::lock_guard guard(self->m_device->lock);
+        if (!open) self->m_device->failure = reason.empty() ? "unknown" : reason;
+    });
+    return backend;
+}
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HookMusic(nullptr, nullptr);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (m_opener.joinable()) m_opener.join();
+    if (m_device->id) SDL_CloseAudioDevice(m_device->id);
+    if (m_device->initialized) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudioBackend::OutputRate() const { return m_device->mixer.OutputRate(); }
@@ -86,8 +109,13 @@ int SdlAudioBackend::OutputRate() const { return m_device->mixer.OutputRate(); }
 void SdlAudioBackend::Start(VoiceId id, const VoiceStart& start) {
     // Opening a stream reads its headers: do it before taking the lock the audio thread waits on.
     auto reader = AudioMixer::Prepare(start);
-    std::lock_guard guard(m_device->lock);
-    m_device->mixer.Start(id, start, std::move(reader));
+    std::string failure;
+    {
+        std::lock_guard guard(m_device->lock);
+        m_device->mixer.Start(id, start, std::move(reader));
+        std::swap(failure, m_device->failure);
+    }
+    if (!failure.empty()) DebugLog::Warning("Audio: no sound device (" + failure + "); sound is off.");
 }
 
 void SdlAudioBackend::SetGain(VoiceId id, float gain) {

@@ -1,24 +1,29 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "runtime/audio/audio_backend.h"
 
 namespace rt::sdl {
 
-// Sound through SDL_mixer: the runtime's mixer renders into the device's stream on SDL's audio
-// thread; commands from the main thread are handed over under a lock.
+// Sound on SDL's audio device: the runtime's mixer renders into the device's stream on SDL's
+// audio thread; commands from the main thread are handed over under a lock.
 class SdlAudioBackend final : public AudioBackend {
 public:
     // Null with the reason in the log when the device cannot be opened.
     static std::unique_ptr<SdlAudioBackend> Open();
     // The device if there is one, else the silent backend, with one Warning line saying so.
     static std::unique_ptr<AudioBackend> OpenOrSilent();
+    // At once, without waiting for the device: it opens on a thread of its own (finding the
+    // devices can take a tenth of a second), and voices started before it is open are mixed from
+    // then on. Without a device this stays quiet, with one Warning line at the next sound.
+    static std::unique_ptr<SdlAudioBackend> OpenInBackground();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    std::string_view Name() const override { return "sdl_mixer"; }
+    std::string_view Name() const override { return "sdl"; }
     void Start(VoiceId id, const VoiceStart& start) override;
     void SetGain(VoiceId id, float gain) override;
     void SetLoop(VoiceId id, bool loop) override;
@@ -31,9 +36,10 @@ public:
 
 private:
     struct Device;
-    static std::unique_ptr<SdlAudioBackend> TryOpen(std::string& reason);
-    explicit SdlAudioBackend(std::unique_ptr<Device> device);
+    SdlAudioBackend();
+    bool OpenDevice(std::string& reason);
     std::unique_ptr<Device> m_device;
+    std::thread m_opener;
 };
 
 }  // namespace rt::sdl

@@ -1,9 +1,11 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
 
+#include "runtime/render/rect_int.h"
 #include "runtime/sdl/sdl_renderer.h"
 
 struct SDL_Window;
@@ -20,6 +22,11 @@ public:
         int height = 960;
         bool vsync = true;
         bool hidden = false;  // for tests and captures on a display nobody watches
+        // Frames drawn on the CPU straight into the window (SurfaceRenderer) instead of through
+        // an SDL_Renderer.
+        bool surface = false;
+        // Top-left corner in points on the desktop; centred when unset.
+        std::optional<glm::ivec2> position = std::nullopt;
     };
     // Null with a log line when no display can be opened.
     static std::unique_ptr<Window> Open(const Options& options);
@@ -27,9 +34,14 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    SdlRenderer& Renderer() { return *m_renderer; }
+    rt::Renderer& Renderer() { return *m_renderer; }
     glm::ivec2 PointSize() const;
     glm::ivec2 PixelSize() const { return m_renderer->OutputSize(); }
+    // Where the window is and how big, in points on the desktop.
+    RectInt Placement() const;
+    // The part of the desktop windows may use (without panels and docks) on the display with the
+    // given point, or the first display; opens the video subsystem if it is not yet.
+    static std::optional<RectInt> UsableArea(std::optional<glm::ivec2> near = std::nullopt);
     // Frame pixels per window point (2 on a typical high-DPI screen).
     float PixelScale() const;
     // Dots per inch of the display the window is on; 96 when the system does not say.
@@ -44,7 +56,7 @@ public:
 private:
     Window() = default;
     SDL_Window* m_window = nullptr;
-    std::unique_ptr<SdlRenderer> m_renderer;
+    std::unique_ptr<rt::Renderer> m_renderer;
 };
 
 }  // namespace rt::sdl

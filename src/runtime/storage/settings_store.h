@@ -48,6 +48,9 @@ public:
     // written; the values stay in memory and the next Save() tries again.
     bool Save();
 
+    // Something was set or deleted since the last successful Save().
+    bool HasUnsavedChanges() const { return !m_dirty.empty() || m_deleteAllPending; }
+
     // False when the store has no file behind it.
     bool IsPersistent() const { return m_db != nullptr; }
     const std::filesystem::path& File() const { return m_file; }

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "runtime/core/resources.h"
+#include "runtime/serial/json_depth.h"
+
 namespace rt {
 
 TemplateDocument::TemplateDocument() : m_root(std::make_unique<nlohmann::json>()) {}
@@ -49,6 +52,11 @@ private:
 std::shared_ptr<const TemplateDocument> TemplateDocument::Parse(std::string_view text, std::string source) {
     std::shared_ptr<TemplateDocument> doc(new TemplateDocument());
     doc->m_source = std::move(source);
+    if (std::string deep = JsonDepth::Check(text); !deep.empty()) {
+        doc->m_error = "not a template: " + deep;
+        *doc->m_root = nullptr;
+        return doc;
+    }
     Sax sax(*doc->m_root);
     const bool ok = json::sax_parse(text.begin(), text.end(), &sax, nlohmann::detail::input_format_t::json, true);
     if (!ok) {
@@ -61,6 +69,13 @@ std::shared_ptr<const TemplateDocument> TemplateDocument::Parse(std::string_view
 }
 
 std::shared_ptr<const TemplateDocument> TemplateDocument::FromFile(const std::string& root, const std::string& path) {
+    // The same rule as every resource path: nothing outside the root is read.
+    if (!Resources::IsSafePath(path)) {
+        std::shared_ptr<TemplateDocument> doc(new TemplateDocument());
+        doc->m_source = path;
+        doc->m_error = "template path refused (it leaves the resource folder): " + path;
+        return doc;
+    }
     std::string file = root.empty() ? path : root + "/" + path;
     if (file.size() < 5 || file.compare(file.size() - 5, 5, ".json") != 0) file += ".json";
     std::ifstream in(file, std::ios::binary);

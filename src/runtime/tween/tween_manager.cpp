@@ -1,5 +1,7 @@
 #include "runtime/tween/tween_manager.h"
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -613,6 +615,22 @@ size_t TweenManager::ActiveCount() const {
     for (const RootEntry& e : m_roots)
         if (IsLive(e.index, e.generation) && m_nodes[e.index].parent < 0) ++count;
     return count;
+}
+
+double TweenManager::SecondsUntilDue() const {
+    double due = std::numeric_limits<double>::infinity();
+    const float scale = Time::TimeScale();
+    for (const RootEntry& e : m_roots) {
+        if (!IsLive(e.index, e.generation)) continue;
+        const TweenNode& n = m_nodes[e.index];
+        if (n.parent >= 0 || n.paused || n.complete) continue;
+        if (TargetGone(n)) return 0;  // freed on the next step
+        const double wait = n.delayElapsed < n.delay ? double(n.delay - n.delayElapsed) : 0.0;
+        if (n.realTime) due = std::min(due, wait);
+        else if (scale > 0) due = std::min(due, wait / double(scale));
+        if (due <= 0) return 0;
+    }
+    return due;
 }
 
 }  // namespace rt

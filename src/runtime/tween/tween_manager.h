@@ -140,6 +140,9 @@ public:
     size_t IndexedCount(const Object* target) const;
     // Running top-level tweens and sequences.
     size_t ActiveCount() const;
+    // Seconds of unscaled time until a tween next changes something: 0 while one plays, the rest of
+    // the soonest delay while all wait, +inf with none (paused or complete ones never come due).
+    double SecondsUntilDue() const;
 
 private:
     struct RootEntry {

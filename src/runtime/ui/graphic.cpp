@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/core/game_object.h"
+#include "runtime/core/wake.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/rect_transform.h"
 #include "runtime/ui/ui_changes.h"
@@ -23,6 +24,7 @@ void Graphic::AdvanceFades(float dt) {
         if (Graphic* g = list[i].Get()) g->AdvanceFade(dt);
     list.erase(std::remove_if(list.begin(), list.end(), [](const Ref<Graphic>& r) { return !r || !r->Fading(); }),
                list.end());
+    if (!list.empty()) Wake::NextFrame();
 }
 
 void Graphic::SetColor(const Color& c) {

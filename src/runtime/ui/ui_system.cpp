@@ -5,6 +5,7 @@
 
 #include "runtime/core/engine.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/particles/particle_system.h"
@@ -109,6 +110,9 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
     s.redraw = false;
     if (damage.empty() && !FrameCapture::Pending()) return;
+    // What changed the picture may go on changing it (from an Update that says nothing), so a
+    // changed frame is followed by one more; a still screen sleeps after one unchanged frame.
+    Wake::NextFrame();
     if (!s.damage.Everything()) renderer.SetDamage(damage);
     renderer.BeginFrame(background);
     renderer.Submit(s.list);

@@ -229,3 +229,41 @@ TEST(StateMachineInit, RunsOnceWhenCreatedAndPostOnlyOnSuccess) {
     EXPECT_EQ(b->preCount, 1);
     EXPECT_EQ(b->postCount, 0);
 }
+
+// A leave callback that changes state used to leave the same state again without end.
+TEST_F(MachineFixture, ChangesAskedWhileLeavingWaitUntilTheLeaveIsOver) {
+    sm->AddState("a", nullptr, [this] { calls.push_back("a.enter"); }, [this] {
+        calls.push_back("a.leave");
+        sm->SetState("c");
+        EXPECT_EQ(sm->CurStateName(), "a");  // still leaving a
+    });
+    AddRecorded("b");
+    AddRecorded("c");
+    sm->SetState("a");
+    calls.clear();
+    StateMachine::State* now = sm->SetState("b");
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.leave", "b.enter", "b.leave", "c.enter"}));
+    EXPECT_EQ(now, sm->CurState());
+    EXPECT_EQ(sm->CurStateName(), "c");
+    // Asking for the state being entered, or from RemoveState's leave, behaves the same.
+    sm->SetState("a");
+    calls.clear();
+    EXPECT_TRUE(sm->RemoveState("a"));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.leave", "c.enter"}));
+    EXPECT_EQ(sm->CurStateName(), "c");
+}
+
+TEST_F(MachineFixture, LeaveCallbacksThatAskForEverMoreChangesAreCutShort) {
+    // Each state's leave asks for the next: a → b → c → a ... never settles.
+    const char* next[] = {"b", "c", "a"};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name(1, char('a' + i));
+        sm->AddState(name, nullptr, [this, name] { calls.push_back(name); }, [this, n = next[i]] { sm->SetState(n); });
+    }
+    sm->SetState("a");
+    testing_support::LogCapture log;
+    sm->SetState("c");
+    EXPECT_TRUE(log.Contains("Too many state changes asked while leaving"));
+    EXPECT_LT(calls.size(), 40u);
+    EXPECT_TRUE(sm->CurState());
+}

@@ -160,11 +160,13 @@ TEST(Table, LoadJsonReadsRowsAndPointsAtFaults) {
     EXPECT_TRUE(cap.Contains("row 5 (c): unknown column \"lable\""));
     EXPECT_TRUE(cap.Contains("row 5 (c): column \"label\" is not a text"));
 
+    const std::string deep = R"({"table": "CountedTable", "rows": )" + std::string(50'001, '[') + std::string(50'001, ']') + "}";
     const std::pair<std::string_view, std::string_view> refused[] = {
         {"{", "not a JSON table object"},
         {"[]", "not a JSON table object"},
         {R"({"table": "TextTable", "rows": []})", "\"table\" must be \"CountedTable\""},
         {R"({"table": "CountedTable"})", "\"rows\" must be an array"},
+        {deep, "nested 50002 deep"},
     };
     for (auto [text, message] : refused) {
         cap.Clear();

@@ -152,14 +152,14 @@ TEST_F(UIManagerTest, PopupsAnimateInRealTimeWhileTheGameIsPaused) {
     rt::RectTransform& content = Content(popup);
     const float restY = 0;
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->Alpha(), 0);
-    EXPECT_FLOAT_EQ(content.LocalPosition().y, restY - UILayer::OPEN_SLIDE);
+    EXPECT_FLOAT_EQ(content.AnchoredPosition().y, restY - UILayer::OPEN_SLIDE);
     m_h->StepSeconds(0.4f);
     // Halfway through 0.8 s of quadratic ease-out: 1 − 0.5² = 0.75 of the way.
     EXPECT_NEAR(popup->CanvasGroup()->Alpha(), 0.75f, 0.03f);
-    EXPECT_NEAR(content.LocalPosition().y, restY - 7.5f, 1.0f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY - 7.5f, 1.0f);
     m_h->StepSeconds(0.45f);
     EXPECT_FLOAT_EQ(popup->CanvasGroup()->Alpha(), 1);
-    EXPECT_NEAR(content.LocalPosition().y, restY, 1e-3f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY, 1e-3f);
 
     int callbacks = 0;
     popup->OnClosedCallback = [&] { ++callbacks; };
@@ -171,7 +171,7 @@ TEST_F(UIManagerTest, PopupsAnimateInRealTimeWhileTheGameIsPaused) {
     m_h->StepSeconds(0.15f);
     // Quadratic ease-in, half of 0.3 s: a quarter of the way down.
     EXPECT_NEAR(popup->CanvasGroup()->Alpha(), 0.75f, 0.05f);
-    EXPECT_NEAR(content.LocalPosition().y, restY - 5.0f, 1.0f);
+    EXPECT_NEAR(content.AnchoredPosition().y, restY - 5.0f, 1.0f);
     m_h->StepSeconds(0.2f);
     EXPECT_FALSE(ref.IsAlive()) << "a closed popup is destroyed";
     EXPECT_FALSE(m_ui->IsOpen("Popup"));
@@ -450,6 +450,32 @@ TEST_F(UIManagerTest, ScreenshotIsTheRectangleOfTheDrawnFrame) {
     m_ui->TakeScreenShot("../escape.jpg", rect, [&](bool ok) { written = ok; });
     EXPECT_EQ(written, false);
     EXPECT_FALSE(fs::exists(m_root / "escape.jpg"));
+}
+
+}  // namespace
+}  // namespace ui_test
+
+#include "framework/ui/widgets/button_open_dialog.h"
+#include "runtime/ui/button.h"
+
+namespace ui_test {
+namespace {
+
+TEST_F(UIManagerTest, OpenDialogButtonOpensItsScreenOrWarns) {
+    auto* go = rt::GameObject::Create("Open", m_ui->m_hudLayer, false);
+    go->UseTransform<rt::RectTransform>();
+    go->AddComponent<rt::UiImage>();
+    go->AddComponent<rt::Button>();
+    auto* opener = go->AddComponent<Kestu::UI::Helper::ButtonOpenDialog>();
+    go->SetActive(true);
+    m_h->Step();
+    LogCapture log;
+    go->GetComponent<rt::Button>()->Press();
+    EXPECT_TRUE(log.Contains("Target dialog name not specified."));
+    opener->m_dialogName = "Popup";
+    go->GetComponent<rt::Button>()->Press();
+    EXPECT_TRUE(m_ui->IsOpen("Popup"));
+    EXPECT_TRUE(m_ui->Find("Popup")->Arguments().Empty());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/fx/object_pool_manager.h"
 #include "framework/ui/theme_applyer.h"
 #include "framework/ui/theme_manager.h"
+#include "game/board/board_palette.h"
 #include "game/board/level_data.h"
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
@@ -157,4 +158,29 @@ TEST_F(BoardTheme, PieceTilesHaveALightRimOnlyAtNightAndPooledTilesComeOutInTheC
     s.h.StepSeconds(ThemeApplyer::APPLY_SECONDS + 0.05f);
     for (Combyx::Piece* p : board->OnBoardPieces())
         for (Combyx::Tile* t : p->m_tileList) EXPECT_NEAR(RimOf(*t)->Alpha(), 0.0f, 1e-3f) << "gone again by day";
+}
+
+TEST_F(BoardTheme, HintGhostsStandOutFromTheCellsInEveryThemeByDayAndAtNight) {
+    ASSERT_NE(themes, nullptr);
+    Load();
+    s.h.StepSeconds(1.6f);
+    for (size_t t = 0; t < themes->m_themes.size(); ++t)
+        for (bool day : {true, false}) {
+            themes->Set(static_cast<int32_t>(t));
+            SetMode(day);
+            const Kestu::UI::Theme& theme = themes->m_themes[t];
+            const rt::Color c = theme.GetNamedColor("cell", day);
+            const glm::vec4 cell(c.r, c.g, c.b, 1.0f);
+            for (int32_t id = 0; id < Combyx::BoardPalette::BlockColorCount(); ++id)
+                EXPECT_GE(Combyx::BoardPalette::Contrast(Combyx::BoardPalette::HintColor(id), cell),
+                          Combyx::BoardPalette::HINT_CONTRAST - 1e-3f)
+                    << theme.m_name << (day ? " day" : " night") << " piece " << id;
+            // A ghost shown now carries that shade.
+            ASSERT_TRUE(board->ShowHint(board->OnBoardPieces().front()));
+            const Combyx::Piece* ghost = board->HintPieces().back();
+            const glm::vec4 want = Combyx::BoardPalette::HintColor(ghost->Id());
+            for (const Combyx::Tile* tile : ghost->m_tileList)
+                ExpectRgb(tile->m_image->GetColor(), rt::Color{want.r, want.g, want.b, 1}, theme.m_name + " ghost");
+            board->ClearHints();
+        }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -93,4 +94,33 @@ TEST(HexGrid, NeighboursAreOneHexApart) {
     EXPECT_TRUE(HexGrid::IsConnected(std::vector<P>{{0, 0}, {1, -1}}));  // even column: down-right
     EXPECT_FALSE(HexGrid::IsConnected(std::vector<P>{{0, 0}, {1, 1}}));
     EXPECT_FALSE(HexGrid::IsConnected(std::vector<P>{}));
+}
+
+TEST(HexGrid, CellAtFindsTheHexagonHoldingAPoint) {
+    // Every cell's centre and points well inside it map back to it, on both column parities and
+    // on negative rows and columns.
+    for (int col = -3; col <= 9; ++col)
+        for (int row = -2; row <= 7; ++row) {
+            const glm::vec2 c(HexGrid::GetLocalPosition(col, row));
+            for (const glm::vec2 d : {glm::vec2(0), glm::vec2(30, 0), glm::vec2(-30, 0), glm::vec2(0, 33), glm::vec2(0, -33),
+                                      glm::vec2(20, 25), glm::vec2(-20, -25)})
+                EXPECT_EQ(HexGrid::CellAt(c + d), P(col, row)) << col << "," << row << " + " << d.x << "," << d.y;
+        }
+    // A wild float position keeps inside the int range instead of overflowing.
+    EXPECT_EQ(HexGrid::ToCell({3e10f, -3e10f}), P(std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()));
+    EXPECT_EQ(HexGrid::ToCell({2.9f, -1.5f}), P(2, -1)) << "truncated like the board's positions";
+}
+
+TEST(HexGrid, TheFloatTranslationIsTheIntegerRule) {
+    const std::vector<P> offsets{{0, 0}, {1, 0}, {-1, 1}, {3, -2}, {0, 2}};
+    std::vector<glm::vec2> floats;
+    for (const P& o : offsets) floats.emplace_back(static_cast<float>(o.x), static_cast<float>(o.y));
+    std::vector<glm::vec2> out;
+    for (int centre = -2; centre <= 3; ++centre)
+        for (int target = -3; target <= 4; ++target) {
+            HexGrid::Translate(floats, static_cast<float>(centre), glm::vec2(static_cast<float>(target), 5.0f), out);
+            const std::vector<P> ints = HexGrid::Translate(offsets, centre, {target, 5});
+            ASSERT_EQ(out.size(), ints.size());
+            for (size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(HexGrid::ToCell(out[i]), ints[i]) << centre << "→" << target;
+        }
 }

@@ -180,3 +180,21 @@ TEST_F(HintFixture, TheHintLayerFadesInEachTimeItAppearsAndClearsAtOnce) {
         EXPECT_FLOAT_EQ(layer->Alpha(), 0.0f) << "nothing fades it back without a hint, round " << round;
     }
 }
+
+TEST_F(HintFixture, ALastLandingThatIsNotTheGuidedPieceLeavesTheFingerStill) {
+    board->SetTutorialMode(0);
+    ASSERT_TRUE(board->ShowHint());
+    ASSERT_EQ(board->CurPiece(), A());
+    PlaceAt(A(), {1, 1});  // guided: the next hint is B's
+    ASSERT_EQ(board->CurPiece(), B());
+    PlaceAt(B(), {3, 1});  // guided: the next is C's
+    ASSERT_EQ(board->CurPiece(), C());
+    // The extra single fills C's cell: the level completes with another piece than the guided one.
+    PlaceAt(X(), {5, 1});
+    ASSERT_NE(std::find(events.begin(), events.end(), "COMPLETE"), events.end());
+    EXPECT_EQ(board->CurPiece(), nullptr) << "the hints are cleared, and with them what the finger pointed at";
+    EXPECT_EQ(board->HintPiece(), nullptr);
+    EXPECT_FALSE(board->IsFingerRunning());
+    EXPECT_FALSE(board->m_guideFinger->gameObject().ActiveSelf());
+    EXPECT_EQ(board->m_guideFinger->GetColor(), rt::Color::White().WithAlpha(0.0f)) << "hidden as white at opacity 0";
+}

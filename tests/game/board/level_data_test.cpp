@@ -149,6 +149,44 @@ TEST(LevelData, ParseAnswersNoLevelForTextThatIsNotALevel) {
     EXPECT_EQ(d->Grids.size(), 1u);
 }
 
+// Found by fuzzing: a file nested 70,000 deep overflowed the stack when its entry was logged.
+TEST(LevelData, DeepOrHugeEntriesAreRefusedOrDescribedNotDumped) {
+    const std::string deep = "{\"cellData\": " + std::string(70'000, '[') + std::string(70'000, ']') + "}";
+    {
+        LogCapture cap;
+        EXPECT_FALSE(LevelData::Parse(deep, "Levels/level_0007"));
+        EXPECT_TRUE(cap.Contains("Level Levels/level_0007: not a level file (nested 70001 deep"));
+    }
+    // Shallow enough to parse: entries that are not text are named by type and size.
+    LogCapture cap;
+    auto d = LevelData::Parse(R"({"cellData": [[[1, 2], 3], {"a": [4]}, "0,1,0,0"]})", "x");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(cap.Count("Invalid format - array of 2 items"), 1u);
+    EXPECT_EQ(cap.Count("Invalid format - object of 1 members"), 1u);
+    // A long text entry is cut in the log line.
+    cap.Clear();
+    LevelData longEntry = Make({std::string(5000, '7')});
+    longEntry.Initialize();
+    ASSERT_EQ(cap.Lines().size(), 1u);
+    EXPECT_LT(cap.Lines()[0].text.size(), 200u);
+    EXPECT_NE(cap.Lines()[0].text.find("(5000 characters)"), std::string::npos);
+}
+
+// Found by fuzzing: a pivot near the int limit became a float and then an int again (undefined).
+TEST(LevelData, PositionsOutsideTheGridsRangeAreRefused) {
+    LogCapture cap;
+    auto d = LevelData::Parse(R"({"cellData":["11,3,8,5", "1,1,70000,0", "2,1,0,-70000", "3,2,65536,-65536"],
+                                  "pivotData":["11,2147483644", "11,8,-2147483648"]})", "x");
+    ASSERT_TRUE(d);
+    d->Initialize();
+    ASSERT_EQ(d->Grids.size(), 2u);
+    EXPECT_EQ(cap.Count("lies outside the grid's range"), 2u);
+    EXPECT_EQ(cap.Count("Invalid format - 11,"), 3u);  // the short one also for its shape
+    LevelData untouched = Make({"11,3,8,5"});
+    untouched.Initialize();
+    EXPECT_EQ(d->Pieces.Find(11)->Pivot(), untouched.Pieces.Find(11)->Pivot());
+}
+
 TEST(LevelData, WrittenTextReadsBackTheSame) {
     LevelData d = Make({"0,1,0,0", "0,1,0,1", "1,3,4,4"}, {"0,1,1", "1,5,1"});
     const auto again = LevelData::Parse(d.ToJson(), "x");

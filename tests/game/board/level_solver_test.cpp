@@ -10,18 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/board/level_cells.h"
 using Combyx::LevelData;
 using Combyx::LevelSolver;
 
 namespace {
 
-LevelData Level(std::vector<std::string> cells) {
-    LevelData d;
-    d.cellData = std::move(cells);
-    d.pivotData.emplace();
-    d.Initialize();
-    return d;
-}
+LevelData Level(std::vector<std::string> cells) { return test::LevelFromCells(std::move(cells)); }
 
 // Every board cell covered exactly once by the placements, and nothing else covered.
 void ExpectCovers(const LevelData& d, const std::vector<LevelSolver::Placement>& solution) {

@@ -123,6 +123,12 @@ TEST_F(PlayBoardFixture, TheSnapRadiusIsTheSamePartOfACellAtEveryFieldScale) {
         EXPECT_NEAR(board->SnapRadius(), Combyx::Board::MATCH_DISTANCE * c.scale, 1e-5f);
         const float cell = glm::distance(SlotWorld({1, 1}), SlotWorld({1, 2}));
         EXPECT_NEAR(board->SnapRadius() / cell, 0.55f, 0.01f) << "about half a cell at " << c.scale;
+        // World points and grid positions map both ways through the grid's rule at this scale.
+        for (const auto& [pos, tile] : board->Slots()) {
+            const glm::ivec2 cellPos = Combyx::HexGrid::ToCell(pos);
+            EXPECT_EQ(board->WorldToGrid(tile->Position() + glm::vec3(0.3f * cell, 0.3f * cell, 0)), cellPos) << c.scale;
+            EXPECT_NEAR(glm::distance(board->GridToWorld(cellPos), tile->Position()), 0.0f, 1e-4f) << c.scale;
+        }
         struct Offset {
             float part;  // of the radius
             bool lands;
@@ -232,11 +238,91 @@ TEST(BoardLayout, SmallTraysGrowAndTheFieldTakesWhatIsLeft) {
     EXPECT_FLOAT_EQ(r.panelSize.x * r.trayScale, 1080 - 2 * Combyx::BoardLayout::MARGIN) << "the whole width";
     EXPECT_GT(r.trayScale, 1.0f) << "drawn larger than the tray layout's own size";
 
-    // A tray as wide as the palette makes the field give way rather than shrink the pieces.
-    in.plate = {700, 600};
+    // A tray as wide as the palette spans the width: the field gives way rather than leave the
+    // pieces small beside its cells.
+    in.plate = {500, 400};
     in.trayMax = {580, 290};
     const auto wide = Combyx::BoardLayout::Compute(in);
-    EXPECT_GE(in.trayTileScale * wide.trayScale / wide.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL - 1e-4f);
-    EXPECT_LE(in.plate.x * wide.fieldScale, wide.fieldRoom.x + 1e-3f);
+    EXPECT_TRUE(wide.trayAtWidth);
+    EXPECT_NEAR(in.trayTileScale * wide.trayScale / wide.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL, 1e-4f);
+    EXPECT_LT(in.plate.x * wide.fieldScale, wide.fieldRoom.x);
+
+    // A tall tray that only its height holds back grows past its usual share to reach the
+    // pieces' least size.
+    in.plate = {600, 500};
+    in.trayMin = {0, 0};
+    in.trayMax = {120, 400};
+    const auto tall = Combyx::BoardLayout::Compute(in);
+    EXPECT_FALSE(tall.trayAtWidth);
+    EXPECT_NEAR(in.trayTileScale * tall.trayScale / tall.fieldScale, Combyx::BoardLayout::MIN_TRAY_TO_CELL, 1e-3f);
+    EXPECT_GT(tall.panelSize.y * tall.trayScale, Combyx::BoardLayout::MAX_TRAY_SHARE * (tall.columnMax.y - tall.columnMin.y));
     EXPECT_LE(wide.fieldCenter.y + in.plate.y * wide.fieldScale / 2, in.safeMax.y - Combyx::BoardLayout::TOP_BAND + 1e-3f);
+}
+
+TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
+    using P = glm::ivec2;
+    struct Case {
+        const char* what;
+        std::vector<std::vector<P>> pieces;
+        bool spread;
+    } cases[] = {
+        {"a free column between them already", {{{2, 2}, {2, 3}}, {{4, 2}, {4, 3}}}, false},
+        {"side by side", {{{2, 2}, {2, 3}}, {{3, 2}, {3, 3}}}, true},
+        {"one cell above another", {{{5, 1}}, {{5, 2}}}, true},
+        {"a single piece", {{{0, 0}, {1, 0}, {1, 1}}}, false},
+    };
+    for (const Case& c : cases) {
+        const float s = Combyx::BoardLayout::TraySpread(c.pieces);
+        if (!c.spread) {
+            EXPECT_FLOAT_EQ(s, 1.0f) << c.what;
+            continue;
+        }
+        EXPECT_GT(s, 1.0f) << c.what;
+        // Laid out with that spread, every two cells of different pieces have a cell between them.
+        for (size_t i = 0; i < c.pieces.size(); ++i)
+            for (size_t j = i + 1; j < c.pieces.size(); ++j) {
+                const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
+                const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
+                for (const P& a : c.pieces[i])
+                    for (const P& b : c.pieces[j]) {
+                        const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
+                        const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
+                        EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f) << c.what;
+                    }
+            }
+    }
+}
+
+TEST_F(PlayBoardFixture, AnyBoardLaysAGhostOnItsCellsAndTakesItBack) {
+    Load(SMALL_LEVEL);
+    Combyx::Board& base = *board;  // the builder belongs to every board, the editor's too
+    const std::vector<glm::vec2> cells{{2, 1}, {3, 1}};
+    const size_t pieces = base.Pieces().size(), tiles = base.Tiles().size();
+    Piece* ghost = base.CreateGhostOnCells(board->m_hintPiecesAnchor, cells, 1);
+    ASSERT_NE(ghost, nullptr);
+    ASSERT_EQ(ghost->m_tileList.size(), cells.size());
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_NEAR(glm::distance(ghost->m_tileList[i]->Position(), SlotWorld(cells[i])), 0.0f, 1e-4f) << i;
+    EXPECT_EQ(base.Pieces().size(), pieces + 1);
+    base.DestroyGhost(ghost);
+    EXPECT_EQ(base.Pieces().size(), pieces);
+    EXPECT_EQ(base.Tiles().size(), tiles);
+}
+
+TEST_F(PlayBoardFixture, ATrayTouchGoesToThePieceWhoseHexagonHoldsIt) {
+    // Where a neighbour's enlarged touch area lies over a piece's own hexagon (a tray too tangled
+    // to be drawn apart), the event system may hand the touch to the neighbour; the board gives it
+    // to the piece under the finger.
+    Load(SMALL_LEVEL);
+    Piece* a = PieceById(0);
+    Piece* b = PieceById(1);
+    const glm::vec3 onA = a->CenterTile()->Position();
+    EXPECT_EQ(board->TouchTarget(b, glm::vec2(onA)), a);
+    EXPECT_EQ(board->TouchTarget(a, glm::vec2(onA) + glm::vec2(0.2f * board->SnapRadius(), 0)), a) << "well inside its hexagon";
+    // On no hexagon at all (the enlarged area's own margin) the event system's choice stands.
+    const glm::vec3 beside = b->CenterTile()->Position() + glm::vec3(0.8f * Width(b->CenterTile()->transform()), 0, 0);
+    EXPECT_EQ(board->TouchTarget(b, glm::vec2(beside)), b);
+    // Placed pieces take their own touches only.
+    PlaceAt(a, {1, 1});
+    EXPECT_EQ(board->TouchTarget(a, glm::vec2(b->CenterTile()->Position())), a);
 }

@@ -76,14 +76,15 @@ struct PlayBoardFixture : ::testing::Test {
         const Combyx::Tile* t = board->Slots().Find(cell);
         return t ? t->Position() : glm::vec3(0.0f);
     }
-    // The piece whose tile the event system would hand a press at this world point, if any.
+    // The piece a press at this world point goes to, if any.
     Combyx::Piece* PieceUnder(const glm::vec3& world) const {
         std::vector<rt::RaycastResult> hits;
         rt::EventSystem::Current()->RaycastAll(h.WorldToScreen(glm::vec2(world)), hits);
         if (hits.empty()) return nullptr;
         rt::GameObject* handler = rt::EventSystem::FindHandlerObject(hits.front().gameObject, rt::PointerEvent::Down);
         const Combyx::Tile* tile = handler ? handler->GetComponent<Combyx::Tile>() : nullptr;
-        return tile ? tile->GetPiece() : nullptr;
+        // As the tile forwards it: to the tray piece whose own hexagon holds the point.
+        return tile && tile->GetPiece() ? board->TouchTarget(tile->GetPiece(), glm::vec2(world)) : nullptr;
     }
 
     // The scripted pointer at world points.

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/board/board_palette.h"
+#include "framework/core/system_configure.h"
 #include "game/board/level_data.h"
+#include "game/progress/contents_configure.h"
 #include "play_board_fixture.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
@@ -34,6 +36,8 @@ TEST_F(PlayBoardFixture, LoadBuildsSlotsStonesAndTheTray) {
         EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployPosition()), 0.0f, 1e-5f) << "rests on its backdrop";
     }
     EXPECT_TRUE(PieceById(2)->IsExtra());
+    // Cells fly in over the tray panel, not under it.
+    EXPECT_GT(board->m_fieldAnchor->Parent()->GetSiblingIndex(), board->m_trayAnchor->GetSiblingIndex());
 }
 
 TEST_F(PlayBoardFixture, AColumnZeroLevelHasAFieldOneTileWide) {
@@ -364,4 +368,26 @@ TEST_F(PlayBoardFixture, ATrayPieceTakesTouchesOverTwiceItsTileSize) {
     PlaceAt(p, {1, 1});
     EXPECT_NEAR(WorldWidth(*tile->m_rectTransform), WorldWidth(tile->transform()), 1e-4f) << "on the board: the tile's own size";
     EXPECT_EQ(PieceUnder(tile->Position() - glm::vec3(0.8f * WorldWidth(tile->transform()), 0.0f, 0.0f)), nullptr);
+}
+
+TEST_F(PlayBoardFixture, AvailableLevelsByFileInDebugModeAndByTheConfigurationOtherwise) {
+    rt::Paths::SetResourceRoot(Resources());
+    EXPECT_FALSE(Combyx::Board::IsAvailableLevel(1)) << "without a contents configuration nothing is available";
+    auto* contents = rt::GameObject::Create("Contents")->AddComponent<Combyx::ContentsConfigure>();
+    contents->m_maxLevel = 240;
+    auto* go = rt::GameObject::Create("SystemConfigure", nullptr, false);
+    auto* system = go->AddComponent<Kestu::Sys::SystemConfigure>();
+    go->SetActive(true);
+    struct Case {
+        bool debug;
+        int level;
+        bool available;
+    } cases[] = {
+        {false, 240, true}, {false, 241, false},  // a file for 241 is shipped, but the configuration ends at 240
+        {false, 5000, false}, {true, 241, true}, {true, 270, true}, {true, 271, false}, {true, 9001, true},
+    };
+    for (const Case& c : cases) {
+        system->m_isDebugMode = c.debug;
+        EXPECT_EQ(Combyx::Board::IsAvailableLevel(c.level), c.available) << (c.debug ? "debug " : "") << c.level;
+    }
 }

@@ -51,6 +51,8 @@ TEST(PlayerJson, RefusesRecordsItCannotStore) {
         {replaced("\"capacity\": 4", "\"capacity\": 2000000000"), "larger than"},
         {replaced("\"m_playTime\": 10.87", "\"m_playTime\": \"fast\""), "float bits"},
         {replaced("System.Collections.Generic.List", "System.Collections.Generic.Dictionary"), "not a list"},
+        {std::string(60'000, '[') + std::string(60'000, ']'), "nested 60000 deep"},  // crashed the encoder
+        {replaced("\"m_hintPoints\": 10", "\"m_hintPoints\": [[[[[[[[10]]]]]]]]"), "nested 9 deep"},
     };
     for (const auto& [text, reason] : cases) {
         EXPECT_FALSE(PlayerJson::FromJson(text, error)) << reason;

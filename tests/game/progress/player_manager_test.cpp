@@ -5,6 +5,8 @@
 #include "game/flow/event_defines.h"
 #include "game/progress/fixture.h"
 #include "game/progress/player_serializer.h"
+
+#include <tuple>
 #include "runtime/core/date_time.h"
 #include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
@@ -59,10 +61,8 @@ TEST_F(PlayerManagerFixture, RecordWithoutListGetsAnEmptyOne) {
 
 TEST_F(PlayerManagerFixture, UnreadableValuesAreKeptUnderNumberedKeysAndReplaced) {
     const std::string notAGraph = rt::Base64::Encode(std::string_view("valid Base64, not a graph"));
-    const std::string texts[] = {notAGraph, "%%% not base64", progress_test::Fixture("root_level"),
-                                 progress_test::Fixture("null_entry")};
-    const char* keys[] = {"lumpet.player.unreadable", "lumpet.player.unreadable.2", "lumpet.player.unreadable.3",
-                          "lumpet.player.unreadable.4"};
+    const std::string texts[] = {notAGraph, "%%% not base64", progress_test::Fixture("root_level")};
+    const char* keys[] = {"lumpet.player.unreadable", "lumpet.player.unreadable.2", "lumpet.player.unreadable.3"};
     for (size_t i = 0; i < std::size(texts); ++i) {
         SCOPED_TRACE(i);
         testing_support::LogCapture log;
@@ -75,6 +75,83 @@ TEST_F(PlayerManagerFixture, UnreadableValuesAreKeptUnderNumberedKeysAndReplaced
         EXPECT_EQ(Store().GetString(PlayerManager::FILE_NAME), progress_test::Fixture("new_player"));
         for (size_t j = 0; j <= i; ++j) EXPECT_EQ(Store().GetString(keys[j]), texts[j]);
     }
+}
+
+TEST_F(PlayerManagerFixture, ALevelListOutOfOrderIsPutInOrderAndKept) {
+    using Combyx::Level;
+    auto level = [](int32_t n, float time, int32_t rating) {
+        Level l(n);
+        l.m_playTime = time;
+        l.m_rating = rating;
+        return l;
+    };
+    Combyx::Player player;
+    player.m_hintPoints = 42;
+    // Out of order, a repeat (best time 8, best rating 2), a gap at 2, levels 0 and -3.
+    player.m_levelRecords.emplace(std::vector<Level>{level(3, 12.0f, 1), level(1, 9.0f, 0), level(0, 1.0f, 2),
+                                                     level(3, 8.0f, 0), level(-3, 1.0f, 2), level(3, 0.0f, 2)},
+                                  8, 6);
+    const std::string text = Combyx::PlayerSerializer::ToBase64(player);
+    Store().SetString(PlayerManager::FILE_NAME, text);
+    testing_support::LogCapture log;
+    ASSERT_TRUE(PlayerManager::Load());
+    EXPECT_EQ(log.Count("Put the stored level list in order"), 1u);
+    EXPECT_FALSE(log.Contains("Cannot read"));
+    EXPECT_EQ(Store().GetString(PlayerManager::UNREADABLE_KEY), text);
+    EXPECT_EQ(Store().GetString(PlayerManager::FILE_NAME), text);  // not saved over until the next save
+    EXPECT_EQ(PlayerManager::HintPoints(), 42);
+    EXPECT_EQ(PlayerManager::LastLevel(), 3);
+    const std::tuple<int32_t, float, int32_t> expected[] = {{1, 9.0f, 0}, {2, 0.0f, 0}, {3, 8.0f, 2}};
+    for (const auto& [n, time, rating] : expected) {
+        auto info = PlayerManager::GetLevelInfo(n);
+        ASSERT_TRUE(info) << n;
+        EXPECT_EQ(info->m_level, n);
+        EXPECT_EQ(info->m_playTime, time) << n;
+        EXPECT_EQ(info->m_rating, rating) << n;
+    }
+    // The stored fixtures with a null entry and with a gap load the same way.
+    for (const char* name : {"null_entry", "level_gap"}) {
+        SCOPED_TRACE(name);
+        PlayerManager::Initialize();
+        Store().DeleteAll();
+        Store().SetString(PlayerManager::FILE_NAME, progress_test::Fixture(name));
+        log.Clear();
+        ASSERT_TRUE(PlayerManager::Load());
+        EXPECT_EQ(log.Count("Put the stored level list in order"), 1u);
+        EXPECT_FALSE(log.Contains("Cannot read"));
+        const Combyx::LevelList& levels = *PlayerManager::Record()->m_levelRecords;
+        ASSERT_GT(levels.Count(), 0);
+        for (int32_t k = 0; k < levels.Count(); ++k) EXPECT_EQ(levels[k].m_level, k + 1);
+        EXPECT_EQ(Store().GetString(PlayerManager::UNREADABLE_KEY), progress_test::Fixture(name));
+    }
+}
+
+TEST_F(PlayerManagerFixture, BeforeTheLoadEveryOperationLogsAndDoesNothing) {
+    testing_support::LogCapture log;
+    PlayerManager::AddHintPoints(5);
+    EXPECT_FALSE(PlayerManager::ConsumeHintPoints(1));
+    EXPECT_EQ(PlayerManager::HintPoints(), 0);
+    EXPECT_FALSE(PlayerManager::IsNewDailyCheck());
+    EXPECT_FALSE(PlayerManager::DailyCheck());
+    EXPECT_EQ(PlayerManager::CheckedDay(), 0);
+    PlayerManager::SetIsAssessmentComplete(true);
+    EXPECT_FALSE(PlayerManager::IsAssessmentComplete());
+    PlayerManager::ClearLevel(3, 10.0f, 2);
+    EXPECT_EQ(PlayerManager::LastLevel(), 0);
+    EXPECT_FALSE(PlayerManager::GetLevelInfo(1));
+    EXPECT_EQ(PlayerManager::GetClearTime(1), 0.0f);
+    PlayerManager::Save();
+    EXPECT_FALSE(PlayerManager::IsValid());
+    EXPECT_FALSE(Store().HasKey(PlayerManager::FILE_NAME));
+    EXPECT_EQ(m_updates, 0);
+    size_t errors = 0;
+    for (const auto& line : log.Lines()) errors += line.channel == rt::LogChannel::Error;
+    EXPECT_EQ(errors, 13u);  // one per operation
+    EXPECT_EQ(log.Count("before the player record is loaded"), 12u);
+    EXPECT_EQ(PlayerManager::AvailableLevel(), 0);
+
+    ASSERT_TRUE(PlayerManager::Load());
+    EXPECT_EQ(PlayerManager::HintPoints(), PlayerManager::NEW_PLAYER_HINT_POINTS);  // the early 5 are not in it
 }
 
 TEST_F(PlayerManagerFixture, ClearLevelFillsGapsAndKeepsTheBest) {

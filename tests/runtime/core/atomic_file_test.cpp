@@ -13,23 +13,20 @@
 #include <random>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 struct AtomicFileTest : ::testing::Test {
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "atomic-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
     static std::string Read(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     // Nothing but the files named is left in the folder (no temporary file).
     size_t Entries() const { return static_cast<size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator())); }
-    fs::path dir;
+    testing_support::TempDir temp{"atomic"};
+    const fs::path dir = temp.Path();
 };
 }  // namespace
 

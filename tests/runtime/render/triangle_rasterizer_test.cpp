@@ -284,6 +284,31 @@ TEST(TriangleRasterizer, VerticalGradientRowsGiveTheReferencePixels) {
     }
 }
 
+TEST(TriangleRasterizer, RectangleDrawsWhatItsTwoTrianglesDraw) {
+    // Drawn as a draw list has them: bottom left, bottom right, top right, top left (y down).
+    int drawn = 0;
+    for (const QuadCase& c : kQuadCases) {
+        rt::Texture tex(TestTexture(24, 17), c.filter);
+        const rt::TexelExtents extents(tex.Pixels());
+        const glm::vec2 bl = c.origin + c.axisV, br = c.origin + c.axisU + c.axisV, tr = c.origin + c.axisU;
+        const rt::Vertex v[4] = {{bl, {c.uv0.x, c.uv1.y}, c.color}, {br, c.uv1, c.color}, {tr, {c.uv1.x, c.uv0.y}, c.color},
+                                 {c.origin, c.uv0, c.color}};
+        Image two(64, 48, 0xFF203040u), one(64, 48, 0xFF203040u);
+        TriangleRasterizer::Draw(two, c.clip, v[0], v[1], v[2], &tex, &extents);
+        TriangleRasterizer::Draw(two, c.clip, v[0], v[2], v[3], &tex, &extents);
+        if (!TriangleRasterizer::DrawRectangle(one, c.clip, v[0], v[1], v[2], v[3], &tex, &extents)) {
+            EXPECT_TRUE(c.axisU.y != 0 || c.axisV.x != 0 || c.axisU.x < 0 || c.axisV.y < 0) << c.what << " was refused";
+            continue;
+        }
+        ++drawn;
+        int diff = 0;
+        for (int y = 0; y < 48; ++y)
+            for (int x = 0; x < 64; ++x) diff += one.At(x, y) != two.At(x, y);
+        EXPECT_EQ(diff, 0) << c.what;
+    }
+    EXPECT_GE(drawn, 12);
+}
+
 TEST(TriangleRasterizer, TexelExtentsBoundWhatIsNotClear) {
     Image img(6, 3, 0);
     img.Set(2, 0, 0x01000000u);  // alpha only

@@ -193,6 +193,41 @@ TEST_F(Templates, BadStructureIsReportedAndTheRestBuilt) {
     }
 }
 
+// outside.json lies beside the test root: a climbing path would reach it.
+TEST_F(Templates, PathsThatClimbOutOfTheRootAreRefused) {
+    for (const char* path : {"../outside", "UI/../../outside", "/etc/passwd"}) {
+        log.Clear();
+        EXPECT_EQ(rt::Templates::Load(path), nullptr) << path;
+        EXPECT_TRUE(log.Contains("refused")) << path;
+    }
+    log.Clear();
+    rt::GameObject* root = BuildOne(R"({"components": [{"type": "Test.Receiver"}], "children": [{"template": "../outside"}]})");
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(log.Contains("refused"));
+    for (rt::Transform* child : root->transform().Children()) {  // at most a placeholder, never the file
+        EXPECT_NE(child->gameObject().Name(), "Outside");
+        EXPECT_EQ(child->gameObject().GetComponent<Receiver>(), nullptr);
+    }
+    rt::Object::DestroyImmediate(root);
+    EXPECT_NE(rt::Templates::Load("UI/Widget"), nullptr);  // an ordinary path still loads
+}
+
+TEST_F(Templates, DeepNestingIsRefusedBeforeParsing) {
+    const std::string deep = "{\"name\": " + std::string(60'000, '[') + std::string(60'000, ']') + "}";
+    EXPECT_TRUE(BuildText(deep).empty());
+    EXPECT_TRUE(log.Contains("nested 60001 deep"));
+    // Deep but within the limit is fine.
+    std::string ok = R"({"components": [{"type": "Test.Receiver"}], "children": [)";
+    for (int i = 0; i < 20; ++i) ok += R"({"children": [)";
+    for (int i = 0; i < 20; ++i) ok += "]}";
+    ok += "]}";
+    log.Clear();
+    rt::GameObject* root = BuildOne(ok);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(Errors(), 0u) << (log.Lines().empty() ? "" : log.Lines().back().text);
+    rt::Object::DestroyImmediate(root);
+}
+
 TEST_F(Templates, TextThatIsNotJsonIsRefusedWithItsParseError) {
     for (const char* text : {"{\"name\": ", "<xml/>", "[1, 2]", ""}) {
         log.Clear();

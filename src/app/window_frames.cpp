@@ -1,0 +1,125 @@
+#include "app/window_frames.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "app/desktop_devices.h"
+#include "runtime/core/application.h"
+#include "runtime/core/debug_log.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/frame_pacer.h"
+#include "runtime/core/paths.h"
+#include "runtime/render/window_placement.h"
+#include "runtime/sdl/sdl_input.h"
+#include "runtime/sdl/sdl_window.h"
+#include "runtime/ui/ui_system.h"
+
+namespace app {
+namespace {
+constexpr glm::ivec2 kPreferredSize{540, 960};
+
+std::filesystem::path PlacementFile() { return rt::Paths::PersistentDataFolder() / "window.txt"; }
+
+std::optional<rt::RectInt> SavedPlacement() {
+    std::ifstream in(PlacementFile());
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    return rt::WindowPlacement::Parse(text.str());
+}
+
+// Waits for an event (left in the queue) for up to `seconds`; forever when infinite.
+void WaitForEvent(double seconds) {
+    if (seconds == std::numeric_limits<double>::infinity()) {
+        SDL_WaitEvent(nullptr);
+        return;
+    }
+    const int ms = int(std::ceil(seconds * 1000.0));
+    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
+}
+}  // namespace
+
+std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
+    rt::sdl::Window::Options options;
+    options.title = title;
+    options.surface = true;
+    const std::optional<rt::RectInt> saved = SavedPlacement();
+    const std::optional<glm::ivec2> near = saved ? std::optional<glm::ivec2>({saved->x, saved->y}) : std::nullopt;
+    if (const auto usable = rt::sdl::Window::UsableArea(near)) {
+        const rt::RectInt place = rt::WindowPlacement::Choose(*usable, kPreferredSize, saved);
+        options.width = place.width;
+        options.height = place.height;
+        options.position = glm::ivec2{place.x, place.y};
+    }
+    return rt::sdl::Window::Open(options);
+}
+
+void RememberPlacement(const rt::sdl::Window& window) {
+    if (SDL_GetWindowFlags(window.Native()) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN)) return;
+    std::error_code ec;
+    std::filesystem::create_directories(rt::Paths::PersistentDataFolder(), ec);
+    std::ofstream out(PlacementFile(), std::ios::trunc);
+    out << rt::WindowPlacement::Format(window.Placement());
+    if (!out) rt::DebugLog::Warning("The window's place could not be kept in " + PlacementFile().string() + ".");
+}
+
+void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices,
+                     const std::function<bool(const SDL_Event&)>& onEvent) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    rt::FramePacer pacer(engine, [freq] { return static_cast<double>(SDL_GetPerformanceCounter()) / freq; });
+    bool running = true;
+    bool minimised = false;
+    auto feed = [&] {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev)) {
+            if (ev.type == SDL_QUIT) running = false;
+            rt::sdl::FeedInput(ev, window);
+            if (ev.type == SDL_WINDOWEVENT) {
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        minimised = true;
+                        devices.Audio().SetPaused(true);
+                        engine.SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        if (minimised) {
+                            devices.Audio().SetPaused(false);
+                            engine.SendApplicationPause(false);
+                        }
+                        minimised = false;
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        rt::Application::SetFocused(false);
+                        engine.SendApplicationFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        rt::Application::SetFocused(true);
+                        engine.SendApplicationFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        rt::UiSystem::RequestRedraw();
+                        break;
+                    default: break;
+                }
+            }
+            if (onEvent && !onEvent(ev)) running = false;
+        }
+    };
+    while (running && !rt::Application::QuitRequested()) {
+        const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
+        pacer.SetFrameSeconds(1.0 / fps);
+        // Minimised, nothing is shown and the game is paused: only an event brings it back.
+        WaitForEvent(minimised ? std::numeric_limits<double>::infinity() : pacer.SecondsToWait());
+        // Input keeps to the frame rate too.
+        if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
+        pacer.Step(feed);
+    }
+}
+
+}  // namespace app
