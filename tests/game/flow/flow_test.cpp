@@ -171,3 +171,22 @@ TEST_F(MainSceneFlow, SceneManagersTakeTheirInitializationOrderFromTheTemplate) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, ServicesThatAreNotReadyAreReportedToThePlayer) {
+    Combyx::MainScene* main = Combyx::MainScene::Instance();
+    PlayerManager::Load();
+    bool called = false;
+    // No rewarded ad is ready on a machine without an ad service: a notice, and no callback.
+    EXPECT_FALSE(main->ShowCommonRewardAdvertising([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Noti"), nullptr);
+    // The store never started: the purchase is refused with a message box.
+    EXPECT_FALSE(main->PurchaseNoAds([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Message"), nullptr);
+    Seconds(1.0f);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(PlayerManager::IsNoAds()) << "the stored flag keeps its value";
+}
+
+}  // namespace
