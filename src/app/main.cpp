@@ -9,6 +9,7 @@
 #include "framework/core/system_configure.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
+#include "game/editor/ui_edit.h"
 #include "runtime/core/paths.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     if (options.startupReport) ReportStartup(begin);
     rt::Paths::SetExecutablePath(argc > 0 ? argv[0] : "combyx");
     if (!options.dataDir.empty()) rt::Paths::SetPersistentDataFolder(options.dataDir);
+    if (!options.levelExchange.empty()) Combyx::UIEdit::SetExchangeFolder(options.levelExchange);
     Kestu::Sys::SystemConfigure::ApplyCommandLine(options.debug, options.lang, options.country);
     if (options.sandbox) return options.headless ? app::RunSandboxHeadless(options) : app::RunSandboxWindowed(options);
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
