@@ -104,7 +104,7 @@ TEST_F(MainSceneFlow, SwitchesFindNamesWithoutCaseAndRefuseTheActiveOrUnknown) {
     Manager()->Activate("Shopping", 0);
     EXPECT_TRUE(log.Contains("Not registered subscene - Shopping"));
     EXPECT_EQ(Current()->m_name, "Lobby") << "the active sub-scene stays";
-    EXPECT_EQ(Manager()->Count(), 4u);
+    for (const char* name : {"INTRO", "lobby", "Play", "tutorial"}) EXPECT_NE(Manager()->FindScene(name), nullptr) << name;
 }
 
 TEST_F(MainSceneFlow, AFadedSwitchHappensOnlyOnceTheCoverIsOpaque) {
