@@ -8,9 +8,10 @@
 #include "framework/core/options.h"
 #include "framework/core/system_configure.h"
 #include "framework/services/ad_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "game/flow/event_defines.h"
 #include "game/flow/main_scene.h"
 #include "game/flow/subscene_manager.h"
-#include "game/flow/event_defines.h"
 #include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
@@ -20,7 +21,6 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/ui_image.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 namespace {
