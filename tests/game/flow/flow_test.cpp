@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/fx/object_pool_manager.h"
+#include "framework/core/system_configure.h"
 #include "framework/sound/sound_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
@@ -187,6 +188,31 @@ TEST_F(MainSceneFlow, ServicesThatAreNotReadyAreReportedToThePlayer) {
     Seconds(1.0f);
     EXPECT_FALSE(called);
     EXPECT_FALSE(PlayerManager::IsNoAds()) << "the stored flag keeps its value";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, TheLevelEditorIsOneButtonAwayInDebugModeOnly) {
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    for (const bool debug : {false, true}) {
+        config->m_isDebugMode = debug;
+        Manager()->Activate("Play", 0, {3});
+        Seconds(1.2f);
+        Kestu::UI::UILayer* hud = Screen("LevelPlay");
+        ASSERT_NE(hud, nullptr);
+        rt::Transform* edit = hud->transform().Find("Top/Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->gameObject().ActiveSelf(), debug);
+        if (!debug) {
+            Manager()->Activate("Tutorial", 0);
+            continue;
+        }
+        ASSERT_TRUE(ClickOn("LevelPlay", "Top/Edit"));
+        ASSERT_TRUE(StepUntil([] { return Current()->m_name == "Edit"; }, 2.0f));
+    }
+    config->m_isDebugMode = false;
 }
 
 }  // namespace
