@@ -215,5 +215,7 @@ TEST(EditModel, WildTrayPlacesSaveAsTheyReload) {
     const std::string saved = m.ToJson();
     const EditModel again = Loaded(*m.ToLevelData().cellData, *m.ToLevelData().pivotData);
     EXPECT_EQ(again.ToJson(), saved);
-    EXPECT_EQ(again.FindPiece(6)->pivot, glm::ivec2(INT32_MAX, INT32_MIN));
+    // A tray place outside the grid's range is refused when the level is read (it went through a
+    // float to an int, which overflowed); what was saved reloads to itself.
+    EXPECT_EQ(again.FindPiece(6)->pivot, m.FindPiece(6)->pivot);
 }
