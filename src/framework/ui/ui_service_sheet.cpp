@@ -1,5 +1,7 @@
 #include "framework/ui/ui_service_sheet.h"
 
+#include <cmath>
+
 #include "framework/core/log.h"
 #include "framework/platform/desktop_services.h"
 #include "framework/tables/text_table.h"
@@ -13,6 +15,7 @@
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_image.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI {
 namespace {
@@ -61,6 +64,8 @@ void UIServiceSheet::Update() {
         return;
     }
     SetLabel(m_countdownText, Table::TextTable::FormattedLocalize("ad_reward_countdown", {static_cast<int>(m_remaining) + 1}));
+    // The label changes at the next whole second; a still screen sleeps till then.
+    rt::Wake::After(m_remaining - std::floor(m_remaining), true);
 }
 
 void UIServiceSheet::Answer(bool result) {

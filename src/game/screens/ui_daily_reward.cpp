@@ -14,6 +14,7 @@
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 
@@ -80,7 +81,10 @@ void UIDailyReward::OnOpen() {
 }
 
 void UIDailyReward::Update() {
-    if (m_checked) RefreshCountdown();
+    if (!m_checked) return;
+    RefreshCountdown();
+    // The countdown shows seconds: look again a few times a second, also on a still screen.
+    rt::Wake::After(0.25, true);
 }
 
 void UIDailyReward::OnCollect() {
