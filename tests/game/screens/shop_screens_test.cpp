@@ -21,6 +21,7 @@
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -277,3 +278,47 @@ TEST_F(StandInSheets, TheStoreSheetBuysOnlyOnBuy) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(ShopScreens, ShortTablesAndSlotlessDisplaysAreLoggedNotFatal) {
+    // A daily table cut to three rows: the screen shows what there is and claims nothing.
+    auto* daily = Kestu::Table::DailyRewardTable::Instance();
+    ASSERT_NE(daily, nullptr);
+    daily->m_tables.resize(3);
+    testing_support::LogCapture cap;
+    auto* screen = UI()->Open<Combyx::UIDailyReward>("DailyReward");
+    ASSERT_NE(screen, nullptr);
+    Seconds(1);
+    const int before = PlayerManager::HintPoints();
+    screen->OnCollect();
+    EXPECT_EQ(PlayerManager::HintPoints(), before);
+    EXPECT_TRUE(PlayerManager::IsNewDailyCheck()) << "the day is not used up";
+    EXPECT_TRUE(cap.Contains("the daily reward table needs 7 rows"));
+    screen->Close();
+    Seconds(1);
+
+    // A reward display without slots closes instead of dividing by zero.
+    auto* display = UI()->Open<UIRewardMessage>("RewardMessage", {Kestu::Argument::Record(Reward(RewardType::GamePoint, "", 4))});
+    ASSERT_NE(display, nullptr);
+    display->m_rewardInfos.clear();
+    Seconds(1.5f);
+    EXPECT_TRUE(cap.Contains("RewardMessage has no reward slots"));
+    EXPECT_FALSE(UI()->IsOpen("RewardMessage"));
+}
+
+TEST_F(ShopScreens, TheAdFreePurchaseRefusedAnswersFalse) {
+    auto* main = Combyx::MainScene::Instance();
+    ASSERT_NE(main, nullptr);
+    auto* table = Kestu::Table::ProductTable::Instance();
+    ASSERT_TRUE(IAPManager::Instance()->DoPurchase(table->Find<Kestu::Table::ProductDefine>("product_hints_small"), nullptr));
+    EXPECT_FALSE(main->PurchaseNoAds(nullptr)) << "another purchase runs";
+    Seconds(0.3f);
+    EXPECT_TRUE(main->PurchaseNoAds(nullptr));
+    Seconds(0.3f);
+    EXPECT_TRUE(PlayerManager::IsNoAds());
+    EXPECT_TRUE(Kestu::ADManager::Instance()->IsNoAds());
+    EXPECT_EQ(IAPManager::Instance()->DelayedProcessed().size(), 1u) << "only the hints wait for the shop";
+}
+
+}  // namespace
