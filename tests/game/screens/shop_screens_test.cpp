@@ -21,6 +21,9 @@
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/render/image_codec.h"
+#include "runtime/render/image.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -319,6 +322,41 @@ TEST_F(ShopScreens, TheAdFreePurchaseRefusedAnswersFalse) {
     EXPECT_TRUE(PlayerManager::IsNoAds());
     EXPECT_TRUE(Kestu::ADManager::Instance()->IsNoAds());
     EXPECT_EQ(IAPManager::Instance()->DelayedProcessed().size(), 1u) << "only the hints wait for the shop";
+}
+
+}  // namespace
+
+namespace {
+
+// The share button's path: capture, then share what was written, the progress indicator only
+// after the picture is taken.
+TEST_F(ShopScreens, SharingWritesThePictureFirstAndSharesItWithTheText) {
+    h.EnableUi();
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    auto* rect = static_cast<rt::RectTransform*>(shop->m_contentTransform);
+    ASSERT_NE(rect, nullptr);
+    std::optional<bool> indicatorAtCapture;
+    bool shared = false;
+    UI()->TakeScreenShot("share.jpg", rect, [&](bool ok) {
+        ASSERT_TRUE(ok);
+        indicatorAtCapture = UI()->m_systemProgressBar && UI()->m_systemProgressBar->ActiveSelf();
+        Combyx::MainScene::Instance()->ShareApps("share.jpg", [&] { shared = true; });
+    });
+    Seconds(1.5f);
+    EXPECT_EQ(indicatorAtCapture, false);
+    EXPECT_TRUE(shared);
+    const auto picture = rt::ImageCodec::Load(dir / "share.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), static_cast<int>(rect->Size().x));
+    EXPECT_EQ(picture->Height(), static_cast<int>(rect->Size().y));
+    const auto& share = static_cast<Kestu::Sys::DesktopShare&>(Kestu::Sys::ShareService::Current());
+    ASSERT_TRUE(share.Last());
+    EXPECT_EQ(share.Last()->imagePath, dir / "share.jpg");
+    EXPECT_EQ(share.Last()->title, "Combyx");
+    EXPECT_EQ(share.Last()->subject, "Combyx");
+    EXPECT_EQ(share.Last()->text.front(), '"');
+    EXPECT_NE(share.Last()->text.find("\"\n"), std::string::npos);
 }
 
 }  // namespace
