@@ -12,7 +12,7 @@ glm::vec2 BoardLayout::TrayPadding(float trayTileScale) {
     return glm::vec2(HexGrid::WIDTH, HexGrid::HEIGHT) * (trayTileScale * 0.5f);
 }
 
-float BoardLayout::TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces) {
+std::vector<glm::vec2> BoardLayout::TraySpreads(const std::vector<std::vector<glm::ivec2>>& pieces) {
     // Two cells with one free cell between them are at least two column steps apart.
     constexpr float APART = 2.0f * HexGrid::COLUMN_STEP - 0.5f;
     struct Laid {
@@ -26,7 +26,7 @@ float BoardLayout::TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces
         for (const glm::ivec2& c : cells) l.offsets.push_back(glm::vec2(HexGrid::GetLocalPosition(c.x, c.y)) - l.origin);
         laid.push_back(std::move(l));
     }
-    const auto apart = [&](float s) {
+    const auto apart = [&](glm::vec2 s) {
         for (size_t i = 0; i < laid.size(); ++i)
             for (size_t j = i + 1; j < laid.size(); ++j) {
                 const glm::vec2 d = (laid[i].origin - laid[j].origin) * s;
@@ -38,10 +38,18 @@ float BoardLayout::TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces
             }
         return true;
     };
-    // Small steps up to twice the layout's spacing; past that the layout is kept as it is.
-    for (float s = 1.0f; s <= 2.0f + 1e-4f; s += 0.02f)
-        if (apart(s)) return s;
-    return 1.0f;
+    constexpr float STEP = 0.05f;
+    std::vector<glm::vec2> out;
+    for (float sx = 1.0f; sx <= MAX_SPREAD_X + 1e-4f; sx += STEP)
+        for (float sy = 1.0f; sy <= MAX_SPREAD_Y + 1e-4f; sy += STEP)
+            if (apart({sx, sy})) {
+                out.emplace_back(sx, sy);
+                // More spread across is only worth trying while it saves some upwards.
+                if (sy <= 1.0f + 1e-4f) return out;
+                break;
+            }
+    if (out.empty()) out.emplace_back(1.0f, 1.0f);
+    return out;
 }
 
 BoardLayout::Result BoardLayout::Compute(const Input& in) {

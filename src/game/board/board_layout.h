@@ -44,10 +44,13 @@ public:
         bool trayAtWidth = false;           // the tray's pieces span the column: it cannot grow
     };
 
-    // How far apart to draw the pieces' places in the tray (a factor on each piece's pivot
-    // position, its shape kept) so that a free cell lies between any two pieces: 1 when the level's
-    // tray layout already leaves one. `pieces` holds each piece's tray cells, the pivot cell first.
-    static float TraySpread(const std::vector<std::vector<glm::ivec2>>& pieces);
+    // How far apart the pieces' places in the tray may be drawn (factors across and up on each
+    // piece's pivot position, its shape kept) so that a free cell lies between any two pieces: the
+    // least spread upwards for each spread across, from none. Just (1, 1) when the level's tray
+    // layout already leaves a free cell, or when nothing up to MAX_SPREAD does. `pieces` holds each
+    // piece's tray cells, the pivot cell first.
+    static constexpr float MAX_SPREAD_X = 2.0f, MAX_SPREAD_Y = 3.0f;
+    static std::vector<glm::vec2> TraySpreads(const std::vector<std::vector<glm::ivec2>>& pieces);
 
     // The room round the tray's pieces: half a cell at tray scale on every side, so two trays'
     // worth of edge make one free cell.

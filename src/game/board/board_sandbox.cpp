@@ -17,6 +17,8 @@
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
 #include "runtime/template/templates.h"
+#include "runtime/core/scene.h"
+#include "runtime/ui/canvas.h"
 #include "runtime/ui/event_system.h"
 #include "runtime/ui/scene_camera.h"
 
@@ -37,7 +39,14 @@ BoardSandbox::BoardSandbox(rt::Engine& engine) : m_engine(&engine) {
     // The board takes its colours from the themes the start-up scene carries.
     if (!Kestu::UI::ThemeManager::IsValidInstance()) {
         rt::Templates::RegisterScene(engine, "Startup", "Scenes/Startup");
-        if (engine.LoadScene("Startup")) engine.Step(0.0f);
+        if (engine.LoadScene("Startup")) {
+            engine.Step(0.0f);
+            // Only its managers: not its camera and screen, nor the start-up sequence, which
+            // would go on to the main scene.
+            for (rt::GameObject* root : engine.ActiveScene().RootObjects())
+                if (root->GetComponent<rt::SceneCamera>() || root->GetComponent<rt::Canvas>() || root->Name() == "IntroScene")
+                    root->SetActive(false);
+        }
     }
     rt::GameObject::Create("Main Camera")->AddComponent<rt::SceneCamera>();
     rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();

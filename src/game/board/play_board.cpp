@@ -78,6 +78,7 @@ void PlayBoard::Clear() {
 void PlayBoard::DestroyPieces() {
     Board::DestroyPieces();
     m_onBoardPieces.clear();
+    m_trayPlaces.clear();
     m_hintPieces.clear();
 }
 
@@ -172,10 +173,27 @@ void PlayBoard::ApplyLayout() {
     in.safeMin = glm::min(a, b);
     in.safeMax = glm::max(a, b);
     in.plate = m_plate;
-    in.trayMin = m_trayMin;
-    in.trayMax = m_trayMax;
     in.maxFieldScale = std::max(m_maxFieldScale, 0.01f);
     in.trayTileScale = SCALED_TILE;
+    // Of the spreads that keep a free cell between the tray's pieces, the one that lets them be
+    // drawn largest on this screen (a tall phone has room upwards, a tablet across); of equals,
+    // the most compact.
+    glm::vec2 best = m_traySpreads.front();
+    float bestPiece = -1.0f, bestArea = 0.0f;
+    for (const glm::vec2& spread : m_traySpreads) {
+        TrayBox(spread, in.trayMin, in.trayMax);
+        const BoardLayout::Result trial = BoardLayout::Compute(in);
+        const glm::vec2 box = in.trayMax - in.trayMin;
+        const float area = box.x * box.y;
+        if (trial.trayScale > bestPiece + 1e-4f || (trial.trayScale > bestPiece - 1e-4f && area < bestArea)) {
+            bestPiece = trial.trayScale;
+            bestArea = area;
+            best = spread;
+        }
+    }
+    PlaceTray(best);
+    in.trayMin = m_trayMin;
+    in.trayMax = m_trayMax;
     m_layout = BoardLayout::Compute(in);
     const BoardLayout::Result& r = m_layout;
 
@@ -225,39 +243,57 @@ Piece* PlayBoard::RegisterPiece(rt::Transform* parent, const PieceElement& eleme
 }
 
 void PlayBoard::LoadPieces(LevelData& levelData) {
-    m_trayMin = glm::vec2(std::numeric_limits<float>::max());
-    m_trayMax = glm::vec2(std::numeric_limits<float>::lowest());
-    const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
-    // Pieces whose tray places touch are drawn a little further apart, shapes kept.
+    m_trayPlaces.clear();
     std::vector<std::vector<glm::ivec2>> footprints;
-    for (const PieceElement& element : levelData.Pieces) footprints.push_back(element.TrayFootprint());
-    m_traySpread = BoardLayout::TraySpread(footprints);
     for (const PieceElement& element : levelData.Pieces) {
         Piece* piece = RegisterPiece(m_pieceBottomAnchor, element);
         if (!piece) continue;
         piece->SetPivot(element.Pivot());
         piece->transform().SetLocalScale(glm::vec3(SCALED_TILE));
-        const glm::vec3 origin = GetLocalPosition(element.Pivot());
-        const glm::vec3 spread = origin * (m_traySpread - 1.0f);
-        piece->transform().SetLocalPosition((origin + spread) * SCALED_TILE);
+        TrayPlace place{piece, glm::vec2(GetLocalPosition(element.Pivot())), {}};
         bool first = true;
         for (const glm::vec2& q : GetMatchPositions(*piece, element.Pivot())) {
             Tile* backdrop = CreateTile(m_paletteAnchor, m_trayBackdropTemplate, SCALED_TILE);
             if (!backdrop) continue;
-            const glm::vec3 at = (GetLocalPosition(q) + spread) * SCALED_TILE;
-            backdrop->transform().SetLocalPosition(at);
             backdrop->SetSlotPosition(q);
-            m_trayMin = glm::min(m_trayMin, glm::vec2(at) - half);
-            m_trayMax = glm::max(m_trayMax, glm::vec2(at) + half);
+            place.backdrops.emplace_back(backdrop, glm::vec2(GetLocalPosition(q)));
             if (first) {
                 piece->SetDeployAnchor(backdrop);
-                piece->SetDeployPosition(backdrop->Position());
                 first = false;
             }
         }
+        footprints.push_back(element.TrayFootprint());
+        m_trayPlaces.push_back(std::move(place));
     }
-    if (m_trayMin.x > m_trayMax.x) m_trayMin = m_trayMax = glm::vec2(0.0f);
+    // Pieces whose tray places touch may be drawn further apart, shapes kept; the layout picks how.
+    m_traySpreads = BoardLayout::TraySpreads(footprints);
+    PlaceTray(glm::vec2(1.0f));
     m_movingCount = m_maxBlock = static_cast<int32_t>(levelData.Pieces.size());
+}
+
+void PlayBoard::TrayBox(glm::vec2 spread, glm::vec2& lo, glm::vec2& hi) const {
+    const glm::vec2 half = glm::vec2(Tile::WIDTH, Tile::HEIGHT) * (SCALED_TILE / 2.0f);
+    lo = glm::vec2(std::numeric_limits<float>::max());
+    hi = glm::vec2(std::numeric_limits<float>::lowest());
+    for (const TrayPlace& place : m_trayPlaces)
+        for (const auto& [tile, at] : place.backdrops) {
+            const glm::vec2 p = (at + place.origin * (spread - 1.0f)) * SCALED_TILE;
+            lo = glm::min(lo, p - half);
+            hi = glm::max(hi, p + half);
+        }
+    if (lo.x > hi.x) lo = hi = glm::vec2(0.0f);
+}
+
+void PlayBoard::PlaceTray(glm::vec2 spread) {
+    m_traySpread = spread;
+    for (const TrayPlace& place : m_trayPlaces) {
+        const glm::vec2 shift = place.origin * (spread - 1.0f);
+        if (place.piece) place.piece->transform().SetLocalPosition(glm::vec3((place.origin + shift) * SCALED_TILE, 0.0f));
+        for (const auto& [tile, at] : place.backdrops) tile->transform().SetLocalPosition(glm::vec3((at + shift) * SCALED_TILE, 0.0f));
+    }
+    TrayBox(spread, m_trayMin, m_trayMax);
+    for (const TrayPlace& place : m_trayPlaces)
+        if (place.piece && place.piece->DeployAnchor()) place.piece->SetDeployPosition(place.piece->DeployAnchor()->Position());
 }
 
 bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {

@@ -113,6 +113,8 @@ public:
     // screen's size or safe area changes).
     void ApplyLayout();
     const BoardLayout::Result& Layout() const { return m_layout; }
+    // How far apart the tray's places are drawn (across, up), as the last layout chose.
+    glm::vec2 TraySpread() const { return m_traySpread; }
 
     // Hints and tutorial guidance.
     bool ShowHint();
@@ -153,7 +155,20 @@ private:
     glm::vec4 m_guideColor{1.0f};
     glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
     glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
-    float m_traySpread = 1.0f;                   // how far apart the tray places are drawn
+    // Each piece's place in the tray as the level lays it out (tray units at scale 1, before the
+    // SCALED_TILE of the tray), so the layout can draw the places apart; and the spreads that
+    // leave a free cell between them.
+    struct TrayPlace {
+        Piece* piece = nullptr;
+        glm::vec2 origin{0.0f};
+        std::vector<std::pair<Tile*, glm::vec2>> backdrops;
+    };
+    std::vector<TrayPlace> m_trayPlaces;
+    std::vector<glm::vec2> m_traySpreads{{1.0f, 1.0f}};
+    glm::vec2 m_traySpread{1.0f};
+    // The tray's extent with the places drawn `spread` apart, and drawing them so.
+    void TrayBox(glm::vec2 spread, glm::vec2& lo, glm::vec2& hi) const;
+    void PlaceTray(glm::vec2 spread);
     BoardLayout::Result m_layout;
     glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
     rt::Rect m_layoutSafeArea;

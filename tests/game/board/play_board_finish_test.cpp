@@ -269,27 +269,57 @@ TEST(BoardLayout, TrayPlacesThatTouchAreDrawnApartByAFreeCell) {
         {"a free column between them already", {{{2, 2}, {2, 3}}, {{4, 2}, {4, 3}}}, false},
         {"side by side", {{{2, 2}, {2, 3}}, {{3, 2}, {3, 3}}}, true},
         {"one cell above another", {{{5, 1}}, {{5, 2}}}, true},
+        {"a row of three touching", {{{2, 1}}, {{3, 1}}, {{4, 1}}, {{2, 3}, {3, 3}}}, true},
         {"a single piece", {{{0, 0}, {1, 0}, {1, 1}}}, false},
     };
     for (const Case& c : cases) {
-        const float s = Combyx::BoardLayout::TraySpread(c.pieces);
+        const std::vector<glm::vec2> spreads = Combyx::BoardLayout::TraySpreads(c.pieces);
+        ASSERT_FALSE(spreads.empty()) << c.what;
         if (!c.spread) {
-            EXPECT_FLOAT_EQ(s, 1.0f) << c.what;
+            EXPECT_EQ(spreads, std::vector<glm::vec2>{glm::vec2(1.0f)}) << c.what;
             continue;
         }
-        EXPECT_GT(s, 1.0f) << c.what;
-        // Laid out with that spread, every two cells of different pieces have a cell between them.
-        for (size_t i = 0; i < c.pieces.size(); ++i)
-            for (size_t j = i + 1; j < c.pieces.size(); ++j) {
-                const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
-                const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
-                for (const P& a : c.pieces[i])
-                    for (const P& b : c.pieces[j]) {
-                        const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
-                        const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
-                        EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f) << c.what;
-                    }
-            }
+        // Every spread offered leaves a cell between any two cells of different pieces.
+        for (const glm::vec2 s : spreads) {
+            EXPECT_TRUE(s.x > 1.0f || s.y > 1.0f) << c.what;
+            for (size_t i = 0; i < c.pieces.size(); ++i)
+                for (size_t j = i + 1; j < c.pieces.size(); ++j) {
+                    const glm::vec2 oi(Combyx::HexGrid::GetLocalPosition(c.pieces[i][0].x, c.pieces[i][0].y));
+                    const glm::vec2 oj(Combyx::HexGrid::GetLocalPosition(c.pieces[j][0].x, c.pieces[j][0].y));
+                    for (const P& a : c.pieces[i])
+                        for (const P& b : c.pieces[j]) {
+                            const glm::vec2 pa = glm::vec2(Combyx::HexGrid::GetLocalPosition(a.x, a.y)) + oi * (s - 1.0f);
+                            const glm::vec2 pb = glm::vec2(Combyx::HexGrid::GetLocalPosition(b.x, b.y)) + oj * (s - 1.0f);
+                            EXPECT_GE(glm::distance(pa, pb), 2.0f * Combyx::HexGrid::COLUMN_STEP - 0.5f)
+                                << c.what << " at " << s.x << "," << s.y;
+                        }
+                }
+        }
+    }
+}
+
+TEST_F(PlayBoardFixture, TrayPiecesThatTouchInTheLevelRestACellApartOnEveryScreen) {
+    // Four single cells whose tray places touch in a row: drawn apart either across or upwards.
+    const char* level = R"({"cellData": ["0,1,0,0", "1,1,1,0", "2,1,2,0", "3,1,3,0"],
+                            "pivotData": ["0,2,3", "1,3,3", "2,4,3", "3,5,3"]})";
+    const glm::ivec2 screens[] = {{1080, 2340}, {1080, 1440}, {1920, 1080}};
+    for (int i = 0; i < 3; ++i) {
+        rt::Screen::SetSize(screens[i]);
+        Load(level);
+        const glm::vec2 spread = board->TraySpread();
+        EXPECT_TRUE(spread.x > 1.0f || spread.y > 1.0f) << i;
+        // A free cell between the resting pieces: two column steps of the tray's cells.
+        const auto& pieces = board->OnBoardPieces();
+        const float step = Width(pieces[0]->CenterTile()->transform()) * 0.75f;
+        for (size_t a = 0; a < pieces.size(); ++a)
+            for (size_t b = a + 1; b < pieces.size(); ++b)
+                EXPECT_GE(glm::distance(pieces[a]->CenterTile()->Position(), pieces[b]->CenterTile()->Position()), 2.0f * step - 0.01f)
+                    << i << ": pieces " << a << " and " << b;
+        // Resting pieces lie on their backdrops wherever the spread put them, and still go there.
+        for (Piece* p : board->OnBoardPieces()) {
+            EXPECT_NEAR(glm::distance(p->transform().Position(), p->DeployAnchor()->Position()), 0.0f, 1e-4f) << i;
+            EXPECT_NEAR(glm::distance(p->DeployPosition(), p->DeployAnchor()->Position()), 0.0f, 1e-4f) << i;
+        }
     }
 }
 
