@@ -360,3 +360,37 @@ TEST_F(ShopScreens, SharingWritesThePictureFirstAndSharesItWithTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The store never came up: reference prices in dollars, and buying says there is no connection.
+struct ShopWithoutStore : ShopScreens {
+    ShopWithoutStore() {
+        Kestu::Sys::UninstallDesktopServices();
+        Kestu::Sys::ServiceScript script;
+        script.storeStart = "PurchasingUnavailable";
+        script.storeSeconds = 0.05f;
+        Kestu::Sys::InstallDesktopServices(h.Engine(), script);
+        IAPManager::Instance()->SetIsInitialized(false);
+        IAPManager::Instance()->Initialize(nullptr);
+        Seconds(0.2f);
+    }
+};
+
+TEST_F(ShopWithoutStore, TilesShowReferencePricesAndBuyingTellsThePlayer) {
+    ASSERT_FALSE(IAPManager::Instance()->IsInitialized());
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Tile(shop, "product_hints_large")->m_priceText.Get()->GetText(), "$4.99");
+    EXPECT_EQ(Tile(shop, "product_starter_pack")->m_priceText.Get()->GetText(), "$5");
+    ProductInfo* small = Tile(shop, "product_hints_small");
+    EXPECT_FALSE(small->m_plusIndicators[0].Get()->ActiveSelf()) << "one reward, no plus sign";
+    EXPECT_TRUE(small->m_elements[0].Get()->gameObject().ActiveSelf());
+    EXPECT_FALSE(small->m_elements[1].Get()->gameObject().ActiveSelf());
+    small->m_purchaseButton.Get()->Press();
+    Seconds(1);
+    EXPECT_TRUE(UI()->IsOpen("Message"));
+    EXPECT_EQ(PlayerManager::HintPoints(), 10);
+}
+
+}  // namespace
