@@ -9,6 +9,7 @@
 #include "framework/ui/widgets/button_ext.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/texture.h"
 #include "runtime/text/composite_format.h"
@@ -56,6 +57,7 @@ void UIServiceSheet::OnOpen() {
 
 void UIServiceSheet::Update() {
     if (!m_countdown || m_earned) return;
+    rt::Wake::NextFrame();
     m_remaining -= rt::Time::UnscaledDeltaTime();
     if (m_remaining <= 0) {
         m_remaining = 0;

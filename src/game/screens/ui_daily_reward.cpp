@@ -10,6 +10,7 @@
 #include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/transform.h"
+#include "runtime/core/wake.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
@@ -83,8 +84,8 @@ void UIDailyReward::OnOpen() {
 void UIDailyReward::Update() {
     if (!m_checked) return;
     RefreshCountdown();
-    // The countdown shows seconds: look again a few times a second, also on a still screen.
-    rt::Wake::After(0.25, true);
+    // The label changes once a second; an idle window need not draw more often.
+    rt::Wake::After(1.0, true);
 }
 
 void UIDailyReward::OnCollect() {
