@@ -276,3 +276,35 @@ TEST_F(EditSubsceneTest, UploadAndDownloadGoThroughTheExchangeFolder) {
     EXPECT_TRUE(Ui()->m_checkPanel->ActiveSelf());
     EXPECT_NE(Ui()->m_checkText->GetText().find("not connected"), std::string::npos) << Ui()->m_checkText->GetText();
 }
+
+TEST_F(EditSubsceneTest, TheCheckPanelSaysUniqueTwoSolutionsOrUnsolvable) {
+    testing_support::LogCapture log;
+    Open(5);
+    struct Case {
+        const char* level;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"cellData": ["0,1,0,0", "0,1,0,1"], "pivotData": ["0,1,1"]})", "Solvable: one solution."},
+        {R"({"cellData": ["0,1,0,0", "0,1,0,1", "1,1,0,2"], "pivotData": ["0,1,1", "1,5,1"]})", "Solvable: 2 solutions."},
+        {R"({"cellData": ["0,1,0,0", "0,3,0,1", "1,1,2,2"], "pivotData": ["0,1,1", "1,5,1"]})", "Not solvable."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Board()->LoadText(c.level));
+        Ui()->OnCheck();
+        EXPECT_TRUE(Ui()->m_checkPanel->ActiveSelf());
+        Steps(3);
+        const std::string text = Ui()->m_checkText->GetText();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("Difficulty: "), std::string::npos) << text;
+        Ui()->OnCloseCheck();
+    }
+    // Show solution draws the unique level's one solution on the grid.
+    ASSERT_TRUE(Board()->LoadText(cases[0].level));
+    Ui()->OnCheck();
+    Steps(3);
+    Ui()->OnShowSolution();
+    EXPECT_TRUE(Board()->IsSolutionShown());
+    Ui()->OnCloseCheck();
+    EXPECT_FALSE(Board()->IsSolutionShown());
+}
