@@ -104,7 +104,7 @@ TEST_F(MainSceneFlow, SwitchesFindNamesWithoutCaseAndRefuseTheActiveOrUnknown) {
     Manager()->Activate("Shopping", 0);
     EXPECT_TRUE(log.Contains("Not registered subscene - Shopping"));
     EXPECT_EQ(Current()->m_name, "Lobby") << "the active sub-scene stays";
-    EXPECT_EQ(Manager()->Count(), 5u);  // intro, Lobby, Play, Tutorial, Edit
+    EXPECT_EQ(Manager()->Count(), 5u) << "intro, Lobby, Play, Tutorial and Edit";
 }
 
 TEST_F(MainSceneFlow, AFadedSwitchHappensOnlyOnceTheCoverIsOpaque) {
