@@ -8,12 +8,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/system_configure.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_message.h"
 #include "game/editor/edit_board.h"
 #include "game/editor/edit_tile.h"
 #include "game/editor/ui_edit.h"
 #include "game/flow/game_fixture.h"
+#include "game/screens/ui_level_play.h"
+#include "game/screens/ui_pause.h"
 #include "runtime/core/paths.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
@@ -307,4 +310,54 @@ TEST_F(EditSubsceneTest, TheCheckPanelSaysUniqueTwoSolutionsOrUnsolvable) {
     EXPECT_TRUE(Board()->IsSolutionShown());
     Ui()->OnCloseCheck();
     EXPECT_FALSE(Board()->IsSolutionShown());
+}
+
+// In debug mode the play display's edit button opens the editor on the level being played; there
+// the back key opens the pause dialog, whose Home and Retry ask first about unsaved edits.
+TEST_F(EditSubsceneTest, FromPlayToTheEditorAndThePausesWayOut) {
+    testing_support::LogCapture log;
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    ASSERT_NE(config, nullptr);
+    config->m_isDebugMode = true;
+    while (UIManager::Instance()->IsFading()) Steps(1);
+    Manager()->Activate("Play", 0, Kestu::ArgumentList{2});
+    Seconds(1.0f);
+    auto* play = dynamic_cast<Combyx::UILevelPlay*>(UIManager::Instance()->CurrentHud());
+    ASSERT_NE(play, nullptr);
+    play->OnEdit();
+    Seconds(1.0f);
+    ASSERT_NE(Edit(), nullptr);
+    EXPECT_EQ(Edit()->Level(), 2);
+    EXPECT_EQ(Board()->Level(), 2);
+
+    Board()->SetPieceType(9);
+    Click({0, 0});
+    Click({0, 0});
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    Escape();
+    auto* pause = UIManager::Instance()->Find<Combyx::UIPause>("Pause");
+    ASSERT_NE(pause, nullptr);
+    // Retry asks; Save writes the edits, then the level reloads from the file.
+    const std::string edited = Board()->LevelText();
+    pause->OnRetry();
+    Steps(2);
+    ASSERT_NE(Message(), nullptr);
+    Message()->OnLeftButton();
+    Seconds(1.5f);
+    EXPECT_FALSE(Board()->IsDirty());
+    EXPECT_EQ(Board()->LevelText(), edited);
+    // Home asks too; Discard leaves for the lobby.
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    Escape();
+    pause = UIManager::Instance()->Find<Combyx::UIPause>("Pause");
+    ASSERT_NE(pause, nullptr);
+    pause->OnHome();
+    Steps(2);
+    ASSERT_NE(Message(), nullptr);
+    Message()->OnRightButton();
+    Seconds(1.5f);
+    EXPECT_EQ(Current()->m_name, "Lobby");
+    config->m_isDebugMode = false;
 }
