@@ -13,6 +13,7 @@
 #include "framework/ui/ui_message.h"
 #include "game/editor/edit_board.h"
 #include "game/editor/edit_tile.h"
+#include "game/editor/level_saver.h"
 #include "game/editor/ui_edit.h"
 #include "game/flow/game_fixture.h"
 #include "game/screens/ui_level_play.h"
@@ -53,6 +54,7 @@ struct EditSubsceneTest : flow_testing::GameFixture {
     }
     void TearDown() override {
         UIEdit::SetExchangeFolder({});
+        Combyx::LevelSaver::SetWriter({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -360,4 +362,38 @@ TEST_F(EditSubsceneTest, FromPlayToTheEditorAndThePausesWayOut) {
     Seconds(1.5f);
     EXPECT_EQ(Current()->m_name, "Lobby");
     config->m_isDebugMode = false;
+}
+
+TEST_F(EditSubsceneTest, CtrlSSavesAndAFolderThatCannotBeWrittenSaysSoAndKeepsTheEdits) {
+    testing_support::LogCapture log;
+    Open(5);
+    Board()->SetPieceType(9);
+    Click({0, 0});
+    Click({0, 0});
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    rt::Input::FeedKey(rt::KeyCode::LeftControl, true);
+    rt::Input::FeedKey(rt::KeyCode::S, true);
+    Steps(1);
+    rt::Input::FeedKey(rt::KeyCode::S, false);
+    rt::Input::FeedKey(rt::KeyCode::LeftControl, false);
+    Steps(1);
+    EXPECT_FALSE(Board()->IsDirty());
+    EXPECT_EQ(Label(), "Level 5");
+
+    Combyx::LevelSaver::SetWriter([](const fs::path&, std::string_view, std::string& error) {
+        error = "Read-only file system";
+        return false;
+    });
+    Click({0, 0});
+    const std::string edited = Board()->LevelText();
+    Ui()->OnSave();
+    Steps(2);
+    Combyx::LevelSaver::SetWriter({});
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_NE(MessageText().find("could not be saved"), std::string::npos) << MessageText();
+    EXPECT_NE(MessageText().find("Read-only file system"), std::string::npos) << MessageText();
+    EXPECT_TRUE(Board()->IsDirty());
+    EXPECT_EQ(Board()->LevelText(), edited);
+    EXPECT_EQ(Label(), "Level 5 *");
 }
