@@ -66,6 +66,7 @@ struct EditBoardTest : ::testing::Test {
         h.Step();
     }
     ~EditBoardTest() override {
+        Combyx::LevelSaver::SetWriter({});
         Combyx::BoardFeedback::ResetAll();
         rt::Templates::ClearCache();
         rt::Templates::SetResourceRoot({});
