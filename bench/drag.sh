@@ -49,7 +49,7 @@ measure() { # PICK CMD...
   "$@" >/dev/null 2>&1 &
   app=$!
   local wid=
-  for _ in $(seq 200); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
+  for _ in $(seq 600); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
   [[ -n "$wid" ]] || { echo "drag: no window from $*" >&2; exit 1; }
   xdotool windowsize "$wid" 1080 1920 windowmove "$wid" 0 0
   sleep 3  # settled: the board has flown in, the peer has redrawn at the new size

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const rt::Culture& culture = *rt::Culture::Find(CULTURES[data[0] % 8]);
     double d = 0;
     std::memcpy(&d, data + 1, sizeof d);
-    const int32_t i = static_cast<int32_t>(data[9]) * 16777619 - 1000000;
+    // Wrapping on purpose: computed unsigned, so the mix of bits is defined.
+    const auto i = static_cast<int32_t>(static_cast<uint32_t>(data[9]) * 16777619u - 1000000u);
     const rt::FormatArg args[] = {
         i, d, static_cast<float>(d), int64_t{i} * 1000003, uint64_t{0} - static_cast<uint64_t>(i), "text",
         true, rt::DateTime(static_cast<int64_t>(static_cast<uint32_t>(i)) * 1'000'000'000 % (rt::DateTime::TICKS_PER_DAY * 3'650'000)),

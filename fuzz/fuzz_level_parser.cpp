@@ -6,14 +6,10 @@
 
 #include "game/board/level_data.h"
 #include "game/board/level_solver.h"
-#include "runtime/core/debug_log.h"
+#include "quiet_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        rt::DebugLog::SetSink([](rt::LogChannel, std::string_view) {});
-        return true;
-    }();
-    (void)quiet;
+    QuietLog();
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto level = Combyx::LevelData::Parse(text, "fuzz");
     if (!level) return 0;

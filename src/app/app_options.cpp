@@ -35,6 +35,8 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--scene", o.scene, "Open a scene template by name (Scenes/<name>) instead of the game's start-up scene, e.g. Gallery");
     cli.add_option("--services", o.services, "How the desktop's stand-in ad, store and game services answer (a JSON file; see docs/services.md)")
         ->check(CLI::ExistingFile);
+    cli.add_flag("--startup-report", o.startupReport, "Print the time and memory once the intro takes input, then end (bench/startup_flow.sh)");
+    cli.add_option("--level-exchange", o.levelExchange, "Debug: the folder the level editor uploads to and downloads from (default: level-exchange in the data folder)");
     cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
     try {
         cli.parse(argc, argv);

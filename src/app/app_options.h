@@ -24,6 +24,8 @@ struct AppOptions {
     std::string scene = "Startup";  // the scene template to open, "Scenes/<name>" (e.g. Gallery)
     std::string services;    // the stand-in services' script (JSON)
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
+    bool startupReport = false;  // print the start-up time and memory once the intro takes input, then end
+    std::string levelExchange;  // the editor's Upload / Download folder
 };
 
 // Parses argv; exits the process for --help or a usage error, as command-line programs do.

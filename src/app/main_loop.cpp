@@ -28,13 +28,19 @@ void OpenSettings() {
 }
 
 // The game's scenes, and the one asked for (the start-up scene unless --scene names another),
-// opened at the end of the first frame.
-void OpenScene(rt::Engine& engine, const AppOptions& options) {
+// opened at the end of the first frame. False (and said) when --scene names no scene: a run
+// with nothing to show is a failed run.
+bool OpenScene(rt::Engine& engine, const AppOptions& options) {
     Combyx::GameScenes::Register(engine);
-    if (options.scene.empty()) return;
-    if (!engine.HasScene(options.scene))
+    if (options.scene.empty()) return true;
+    if (!engine.HasScene(options.scene)) {
+        if (!rt::Templates::Exists("Scenes/" + options.scene)) {
+            rt::DebugLog::Error("There is no scene template Scenes/" + options.scene + ".");
+            return false;
+        }
         rt::Templates::RegisterScene(engine, options.scene, "Scenes/" + options.scene);
-    engine.LoadScene(options.scene);
+    }
+    return engine.LoadScene(options.scene);
 }
 }  // namespace
 
@@ -50,7 +56,7 @@ int RunHeadless(const AppOptions& options) {
     std::unique_ptr<rt::SoftwareRenderer> renderer;
     if (!options.screenshot.empty()) renderer = std::make_unique<rt::SoftwareRenderer>(glm::ivec2(1080, 1920));
     rt::UiSystem::Install(engine, renderer.get());
-    OpenScene(engine, options);
+    if (!OpenScene(engine, options)) return 1;
     constexpr float FRAME = 1.0f / 60.0f;
     const int frames = options.frames == 0 && renderer ? 10 : options.frames;
     bool saved = false;
@@ -85,7 +91,7 @@ int RunWindowed(const AppOptions& options) {
     DesktopServices services(engine, options, true);
     rt::Screen::SetDpi(window->Dpi());
     rt::UiSystem::Install(engine, &window->Renderer());
-    OpenScene(engine, options);
+    if (!OpenScene(engine, options)) return 1;
     RunWindowFrames(engine, *window, devices);
     RememberPlacement(*window);
     rt::UiSystem::Uninstall();

@@ -9,11 +9,13 @@
 #include "app/window_frames.h"
 #include "framework/core/options.h"
 #include "game/board/board_sandbox.h"
+#include "game/board/level_data.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/audio/audio_assets.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/resources.h"
 #include "framework/sound/sound_manager.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
@@ -35,6 +37,13 @@ int RunSandboxHeadless(const AppOptions& options) {
     if (options.night) Kestu::Options::SetIsDaylight(false);
     Combyx::BoardSandbox sandbox(engine);
     if (!sandbox.Valid()) return 1;
+    // A level that cannot be read would only give an empty board: fail the run instead.
+    const std::string path = Combyx::LevelData::GetResourcePathName(options.level);
+    const auto text = rt::Resources::LoadText(path);
+    if (!text || !Combyx::LevelData::Parse(*text, path)) {
+        rt::DebugLog::Error("Level " + std::to_string(options.level) + " cannot be loaded (" + path + ").");
+        return 1;
+    }
     sandbox.StartLevel(options.level);
     constexpr float FRAME = 1.0f / 60.0f;
     // The fly-in takes 1.5 s; the field's punch ends at 1.25 s.

@@ -10,6 +10,7 @@
 #include "game/progress/player_json.h"
 #include "game/progress/player_manager.h"
 #include "game/progress/player_serializer.h"
+#include "runtime/core/atomic_file.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/paths.h"
 #include "runtime/storage/settings_store.h"
@@ -19,10 +20,10 @@ namespace {
 constexpr int BAD_INPUT = 2;
 constexpr int FAILED = 1;
 
-std::string Trimmed(std::string s) {
-    const char* blanks = " \t\r\n";
-    s.erase(0, s.find_first_not_of(blanks));
-    s.erase(s.find_last_not_of(blanks) + 1);
+// Base64 as pasted from a mail or a chat: line breaks and spaces anywhere are dropped, as the
+// record's original platform does when it decodes.
+std::string WithoutBlanks(std::string s) {
+    std::erase_if(s, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     return s;
 }
 
@@ -37,9 +38,13 @@ std::filesystem::path StoreFile(const std::string& dataDir) { return std::filesy
 
 int Decode() {
     std::string error;
-    auto player = Combyx::PlayerSerializer::FromBase64(Trimmed(ReadAll(std::cin)), error);
+    auto player = Combyx::PlayerSerializer::FromBase64(WithoutBlanks(ReadAll(std::cin)), error);
     if (!player) return Fail(BAD_INPUT, "not a player record: " + error);
-    std::cout << Combyx::PlayerJson::ToJson(*player);
+    try {
+        std::cout << Combyx::PlayerJson::ToJson(*player);
+    } catch (const std::exception& e) {  // never an abort, whatever the record holds
+        return Fail(BAD_INPUT, std::string("the record cannot be written as JSON: ") + e.what());
+    }
     return 0;
 }
 
@@ -51,23 +56,25 @@ int Encode() {
     return 0;
 }
 
+// Only reads the store: a broken one is reported and left where it is, a read-only one is read.
 int Export(const std::string& dataDir, const std::string& file) {
     if (!std::filesystem::is_regular_file(StoreFile(dataDir)))
         return Fail(BAD_INPUT, "no settings in " + dataDir);
-    auto store = rt::SettingsStore::Open(StoreFile(dataDir));
+    std::string error;
+    auto store = rt::SettingsStore::OpenReadOnly(StoreFile(dataDir), error);
+    if (!store) return Fail(FAILED, "cannot open the settings in " + dataDir + ": " + error);
     const std::string text = store->GetString(Combyx::PlayerManager::FILE_NAME);
     if (text.empty()) return Fail(BAD_INPUT, "no player record stored in " + dataDir);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text << "\n";
-    out.close();
-    if (!out) return Fail(FAILED, "cannot write " + file);
+    // Whole or not at all: a failed export leaves an earlier one as it was.
+    if (auto written = rt::AtomicFile::Write(file, text + "\n"); !written)
+        return Fail(FAILED, "cannot write " + file + ": " + written.error);
     return 0;
 }
 
 int Import(const std::string& dataDir, const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return Fail(BAD_INPUT, "cannot read " + file);
-    const std::string text = Trimmed(ReadAll(in));
+    const std::string text = WithoutBlanks(ReadAll(in));
     std::string error;
     if (!Combyx::PlayerSerializer::FromBase64(text, error))
         return Fail(BAD_INPUT, file + " is not a player record: " + error);

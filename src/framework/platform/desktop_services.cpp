@@ -317,10 +317,18 @@ void DesktopStore::Detach(const StoreListener* listener) {
 void DesktopStore::Deliver(const Record& record) {
     const auto product = Find(record.product);
     if (!m_listener || !product) return;
-    StoreProduct handed = *product;
-    handed.transactionID = record.transaction;
-    handed.receipt = "desktop-receipt:" + record.transaction;
-    if (m_listener->ProcessPurchase(handed) == PurchaseProcessingResult::Complete) Finish(record);
+    // The product holds the purchase's receipt while the game processes it, as a store's does.
+    const std::string ownReceipt = product->receipt, ownTransaction = product->transactionID;
+    product->transactionID = record.transaction;
+    product->receipt = "desktop-receipt:" + record.transaction;
+    const StoreProduct handed = *product;
+    if (m_listener->ProcessPurchase(handed) == PurchaseProcessingResult::Complete) {
+        Finish(record);
+        if (product->type != ProductType::NonConsumable) {
+            product->receipt = ownReceipt;
+            product->transactionID = ownTransaction;
+        }
+    }
 }
 
 void DesktopStore::Finish(const Record& record) {

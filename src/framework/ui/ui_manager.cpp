@@ -1,5 +1,7 @@
 #include "framework/ui/ui_manager.h"
 
+#include "runtime/ui/ui_system.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -412,6 +414,14 @@ void UIManager::TakeScreenShot(const std::string& fileName, rt::RectTransform* r
         if (done) done(false);
         return;
     }
+    // A picture left from an earlier capture must never be shared in place of this one.
+    std::error_code removed;
+    std::filesystem::remove(rt::Paths::PersistentDataFolder() / fileName, removed);
+    if (!rt::UiSystem::CurrentRenderer()) {
+        Log::Error("Screenshot refused: nothing draws the frame.");
+        if (done) done(false);
+        return;
+    }
     const rt::Canvas* canvas = rect->gameObject().GetComponentInParent<rt::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const glm::vec2 size = rect->Size() * scale;
@@ -434,7 +444,15 @@ rt::Routine UIManager::CaptureRoutine(std::string fileName, rt::Rect area, std::
         if (image && image->width > 0 && image->height > 0) {
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
-            ok = rt::ImageCodec::SaveJpeg(*image, file);
+            // Written beside and renamed, so a reader never sees half a picture.
+            std::filesystem::path partial = file;
+            partial += ".tmp";
+            ok = rt::ImageCodec::SaveJpeg(*image, partial);
+            if (ok) {
+                std::filesystem::rename(partial, file, ec);
+                ok = !ec;
+            }
+            if (!ok) std::filesystem::remove(partial, ec);
         }
         if (!ok) Log::Error("Screenshot not written: " + file.filename().string());
         if (done) done(ok);

@@ -121,6 +121,8 @@ bool MainScene::PurchaseNoAds(std::function<void(bool)> callback) {
 void MainScene::OnPurchsedNoAds(Kestu::Table::ProductDefine* product, bool result) {
     if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(false, false);
     auto* iap = Kestu::IAPManager::Instance();
+    // Granted here (ad-free has nothing to hand out), so no shop grants it again.
+    if (result && product && iap) iap->TakeDelayedProcessed(product->m_id);
     if (result && product && iap && iap->HasNonConsumable(product)) {
         VerifyNoAds();
         rt::Messenger::Broadcast(EventDefines::UPDATE_NO_ADS, rt::Messenger::Mode::Optional);

@@ -41,10 +41,54 @@ int32_t Int(const Json& object, const char* name, const std::string& where = {})
     return static_cast<int32_t>(n);
 }
 
+bool IsUtf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+        if (n == 4 || i + n >= s.size()) return false;  // a stray continuation byte, or cut short
+        uint32_t cp = n == 0 ? c : c & (0x3F >> n);
+        for (size_t k = 1; k <= n; ++k) {
+            const auto d = static_cast<unsigned char>(s[i + k]);
+            if ((d & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        // Overlong forms, surrogates and values past Unicode are not UTF-8 either.
+        static constexpr uint32_t MIN[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < MIN[n] || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return false;
+        i += n + 1;
+    }
+    return true;
+}
+
+// A stored text that is not UTF-8 (a damaged or foreign record) keeps its bytes: JSON cannot hold
+// them as a string, so it is written as {"bytes": "<hex>"}, which reads back to the same bytes.
+Json TextValue(const std::string& s) {
+    if (IsUtf8(s)) return Json(s);
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : s) {
+        hex += HEX[c >> 4];
+        hex += HEX[c & 15];
+    }
+    return Json{{"bytes", hex}};
+}
+
 std::string Text(const Json& object, const char* name) {
     const Json& v = Field(object, name, {});
-    if (!v.is_string()) Fail(std::string("\"") + name + "\" is not a text");
-    return v.get<std::string>();
+    if (v.is_string()) return v.get<std::string>();
+    const auto bytes = v.is_object() && v.size() == 1 ? v.find("bytes") : v.end();
+    if (bytes == v.end() || !bytes->is_string() || bytes->get_ref<const std::string&>().size() % 2 != 0)
+        Fail(std::string("\"") + name + "\" is neither a text nor {\"bytes\": \"<hex>\"}");
+    const std::string& hex = bytes->get_ref<const std::string&>();
+    std::string out;
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        unsigned value = 0;
+        auto [end, ec] = std::from_chars(hex.data() + i, hex.data() + i + 2, value, 16);
+        if (ec != std::errc() || end != hex.data() + i + 2) Fail(std::string("\"") + name + "\" has bytes that are not hex");
+        out += static_cast<char>(value);
+    }
+    return out;
 }
 
 // Times that JSON numbers cannot hold (infinities, NaN) are written as their bits, "0x7FC00000".
@@ -74,7 +118,7 @@ float Time(const Json& object, const std::string& where) {
 
 std::string PlayerJson::ToJson(const Player& player) {
     Json j;
-    j["library"] = player.m_streamNames.library;
+    j["library"] = TextValue(player.m_streamNames.library);
     j["m_checkedDays"] = player.m_checkedDays;
     j["m_adRewardedDay"] = player.m_adRewardedDay;
     j["m_latestDailySpin"] = player.m_latestDailySpin;
@@ -82,12 +126,12 @@ std::string PlayerJson::ToJson(const Player& player) {
     j["m_hintPoints"] = player.m_hintPoints;
     j["m_isAssessment"] = player.m_isAssessment;
     if (!player.m_levelRecords) {
-        j["listType"] = player.m_streamNames.listType;
+        j["listType"] = TextValue(player.m_streamNames.listType);
         j["m_levelRecords"] = nullptr;
     } else {
         const LevelList& levels = *player.m_levelRecords;
         Json list;
-        list["type"] = player.m_streamNames.listType;
+        list["type"] = TextValue(player.m_streamNames.listType);
         list["capacity"] = levels.Capacity();
         list["version"] = levels.Version();
         Json items = Json::array();
@@ -122,15 +166,20 @@ std::optional<Player> PlayerJson::FromJson(std::string_view text, std::string& e
         if (!assessment.is_boolean()) Fail("\"m_isAssessment\" is not true or false");
         p.m_isAssessment = assessment.get<bool>();
 
+        // The stored record names its list type even without a list; the game reads only lists of
+        // levels, so a record of any other type would be thrown away on load.
+        auto listType = [&p](const Json& holder, const char* name) {
+            p.m_streamNames.listType = Text(holder, name);
+            if (p.m_streamNames.listType.rfind("System.Collections.Generic.List`1[[Combyx.Level,", 0) != 0)
+                Fail(std::string("\"") + name + "\" is not a list of Combyx.Level");
+        };
         const Json& list = Field(j, "m_levelRecords", {});
         if (list.is_null()) {
-            p.m_streamNames.listType = Text(j, "listType");
+            listType(j, "listType");
             return p;
         }
         if (!list.is_object()) Fail("\"m_levelRecords\" is neither null nor an object");
-        p.m_streamNames.listType = Text(list, "type");
-        if (p.m_streamNames.listType.rfind("System.Collections.Generic.List`1[[Combyx.Level,", 0) != 0)
-            Fail("\"type\" is not a list of Combyx.Level");
+        listType(list, "type");
         const Json& items = Field(list, "items", "m_levelRecords: ");
         if (!items.is_array()) Fail("\"items\" is not an array");
         std::vector<Level> entries;

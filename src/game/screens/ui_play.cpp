@@ -28,4 +28,5 @@ RT_REGISTER_TYPE(Combyx::UIPlay, "Combyx.UIPlay") {
     type.Base<Kestu::UI::UILayer>();
     type.Field("m_levelText", &Combyx::UIPlay::m_levelText);
     type.Operation("OnReset", &Combyx::UIPlay::OnReset);
+    type.Operation("Back", &Combyx::UIPlay::Back);
 }

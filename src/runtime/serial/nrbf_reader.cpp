@@ -28,7 +28,8 @@ struct Failure {
 
 class Parser {
 public:
-    explicit Parser(std::span<const uint8_t> bytes) : m_bytes(bytes) {}
+    explicit Parser(std::span<const uint8_t> bytes)
+        : m_bytes(bytes), m_budget(NrbfReader::VALUES_PER_BYTE * bytes.size() + NrbfReader::VALUES_ALLOWANCE) {}
 
     NrbfGraph Run() {
         if (Byte() != SERIALIZED_STREAM_HEADER) Fail("the stream does not start with a header record");
@@ -62,6 +63,14 @@ public:
 
 private:
     [[noreturn]] void Fail(std::string message) { throw Failure{std::move(message)}; }
+
+    // Takes `n` values from the stream's budget.
+    void Charge(size_t n, const char* what) {
+        if (n > m_budget)
+            Fail(std::string(what) + " of " + std::to_string(n) + " values is more than a stream of " +
+                 std::to_string(m_bytes.size()) + " bytes may hold");
+        m_budget -= n;
+    }
 
     void Need(size_t n) {
         if (m_bytes.size() - m_pos < n) Fail("the stream ends early at offset " + std::to_string(m_pos));
@@ -177,6 +186,7 @@ private:
         object.classIndex = classIndex;
         const auto& types = m_graph.classes[static_cast<size_t>(classIndex)].memberTypes;
         const size_t count = types.size();
+        Charge(count, "an object");
         object.values.reserve(count);
         const int32_t index = NewObject(id, std::move(object));
         for (size_t i = 0; i < count; ++i) {
@@ -240,6 +250,7 @@ private:
     int32_t Length() {
         const int32_t length = Count("array length");
         if (length > NrbfReader::MAX_ARRAY_LENGTH) Fail("array of " + std::to_string(length) + " elements is too long");
+        Charge(static_cast<size_t>(length), "an array");
         return length;
     }
 
@@ -287,6 +298,7 @@ private:
     }
 
     std::span<const uint8_t> m_bytes;
+    size_t m_budget;
     size_t m_pos = 0;
     NrbfGraph m_graph;
     std::unordered_map<int32_t, int32_t> m_ids;

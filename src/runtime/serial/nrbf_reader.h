@@ -17,6 +17,11 @@ public:
 
     // Arrays longer than this are refused rather than allocated.
     static constexpr int32_t MAX_ARRAY_LENGTH = 1 << 20;
+    // A few bytes can ask for many values (a run of a million nulls takes five): the values of a
+    // whole stream (array slots and members) may number at most this many per input byte, plus
+    // a fixed allowance; a stream that asks for more is refused before anything is allocated.
+    static constexpr size_t VALUES_PER_BYTE = 16;
+    static constexpr size_t VALUES_ALLOWANCE = 1 << 16;
 };
 
 }  // namespace rt

@@ -14,6 +14,22 @@ std::unique_ptr<SettingsStore>& CurrentSlot() {
     return s_current;
 }
 
+// A path as the file: URI wants it (percent-encoded where it must be).
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (unsigned char c : std::filesystem::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#' || c <= ' ' || c >= 0x7F) {
+            static constexpr char HEX[] = "0123456789ABCDEF";
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 // The first "<file>.broken-N" that does not exist yet, so an earlier broken file is never replaced.
 std::filesystem::path BrokenName(const std::filesystem::path& file) {
     std::error_code ec;
@@ -39,6 +55,38 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const std::filesystem::path& 
     return store;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const std::filesystem::path& file, std::string& error) {
+    auto store = std::make_unique<SettingsStore>();
+    store->m_file = file;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = "no settings file " + file.string();
+        return nullptr;
+    }
+    // Plainly first; a folder that cannot be written (a read-only mount) cannot hold the lock
+    // files a WAL database wants, so then as an unchanging file.
+    const std::string uri = "file:" + UriPath(file) + "?immutable=1";
+    for (const auto& [name, flags] : {std::pair{file.string(), SQLITE_OPEN_READONLY},
+                                      std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+            store->m_db = db;
+            const bool loaded = store->LoadAll();
+            error = loaded ? "" : store->DbError();
+            store->m_db = nullptr;  // nothing is ever written through it
+            sqlite3_close_v2(db);
+            if (loaded) return store;
+        } else {
+            error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            sqlite3_close_v2(db);
+        }
+    }
+    error = file.string() + " cannot be read (" + error + ")";
+    return nullptr;
+}
+
 SettingsStore& SettingsStore::Current() {
     auto& slot = CurrentSlot();
     if (!slot) slot = std::make_unique<SettingsStore>();
@@ -56,6 +104,9 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
         const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         int failure = rc;
         if (rc == SQLITE_OK) {
+            // Before anything touches the file: the pragmas below take locks too, and a second
+            // process opening the store at the same moment must wait for them, not give up.
+            sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
             sqlite3_extended_result_codes(m_db, 0);
             if (Prepare() && LoadAll()) return true;
             failure = sqlite3_errcode(m_db);
@@ -98,7 +149,6 @@ bool SettingsStore::Prepare() {
     if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
         !Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
         return false;
-    sqlite3_busy_timeout(m_db, 500);
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;

@@ -28,6 +28,10 @@ public:
     // database is moved aside to "<name>.broken-N" and a new one started; a folder that cannot be
     // written leaves the store in memory. Both are logged.
     static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& file);
+    // Reads every stored value of an existing file without changing anything on disk (no file is
+    // created, moved or locked for writing; a read-only folder is fine). Null and the reason when
+    // it cannot be read. The store answers from memory and cannot be saved.
+    static std::unique_ptr<SettingsStore> OpenReadOnly(const std::filesystem::path& file, std::string& error);
 
     // The store the game reads and writes. An in-memory one until the app installs another.
     static SettingsStore& Current();
@@ -71,6 +75,9 @@ private:
     void CloseDb();
     bool Exec(const char* sql);
     std::string DbError() const;
+
+    // How long an open or a save waits for another process that holds the file.
+    static constexpr int BUSY_TIMEOUT_MS = 2000;
 
     Map m_values;
     std::unordered_set<std::string, Hash, std::equal_to<>> m_dirty;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <any>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "runtime/core/debug_log.h"
 #include "runtime/core/paths.h"
+#include "runtime/core/resources.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/template/object_copier.h"
@@ -85,6 +87,12 @@ std::optional<std::string> Templates::ResourceRootOverride() {
 std::string Templates::ResourceRoot() {
     std::lock_guard lock(S().rootMutex);
     return S().root ? *S().root : Paths::ResourceRoot().string();
+}
+
+bool Templates::Exists(std::string_view path) {
+    if (!Resources::IsSafePath(path)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(ResourceRoot()) / (Key(path) + ".json"), ec);
 }
 
 GameObject* Templates::Load(std::string_view path) {

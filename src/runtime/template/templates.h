@@ -27,6 +27,9 @@ public:
     // The root set here, if any.
     static std::optional<std::string> ResourceRootOverride();
 
+    // A template file is there for `path` (a path that leaves the root never is).
+    static bool Exists(std::string_view path);
+
     // The prefab at `path`, loaded on first use; null (and an Error line) when it is missing
     // or not JSON.
     static GameObject* Load(std::string_view path);

@@ -29,6 +29,39 @@ TEST(PlayerJson, TimesThatJsonCannotHoldRoundTripAsBits) {
     EXPECT_EQ(Combyx::PlayerSerializer::Serialize(*back), Combyx::PlayerSerializer::Serialize(*player));
 }
 
+// Found by hand: a library name or list type that is not UTF-8 made the JSON writer throw.
+TEST(PlayerJson, TextsThatAreNotUtf8KeepTheirBytes) {
+    std::string error;
+    auto player = Combyx::PlayerSerializer::FromBase64(progress_test::Fixture("five_levels"), error);
+    ASSERT_TRUE(player) << error;
+    const std::string good = player->m_streamNames.library;
+    for (const std::string& bad : {std::string("Combyx\xff\xfe"), std::string("\xc3"), std::string("\xe2\x82"),
+                                   std::string("\xc0\xaf"), std::string("\xed\xa0\x80")}) {
+        Combyx::Player p = *player;
+        p.m_streamNames.library = bad;
+        p.m_streamNames.listType = "System.Collections.Generic.List`1[[Combyx.Level, " + bad + "]]";
+        // The game reads and writes it as any other record.
+        auto stored = Combyx::PlayerSerializer::FromBase64(Combyx::PlayerSerializer::ToBase64(p), error);
+        ASSERT_TRUE(stored) << error;
+        const std::string json = PlayerJson::ToJson(*stored);
+        EXPECT_NE(json.find("\"bytes\""), std::string::npos);
+        auto back = PlayerJson::FromJson(json, error);
+        ASSERT_TRUE(back) << error;
+        EXPECT_EQ(Combyx::PlayerSerializer::ToBase64(*back), Combyx::PlayerSerializer::ToBase64(p));
+    }
+    // Valid UTF-8 stays a plain text.
+    player->m_streamNames.library = good + " \u00e9\u20ac\U0001F600";
+    EXPECT_EQ(PlayerJson::ToJson(*player).find("\"bytes\""), std::string::npos);
+    const std::string text = PlayerJson::ToJson(*player);
+    for (const char* broken : {R"({"bytes": "abc"})", R"({"bytes": "zz"})", R"({"bytes": 1})", R"({"other": "00"})"}) {
+        std::string s = text;
+        const size_t at = s.find("\"library\": ") + 11;
+        s.replace(at, s.find(",\n", at) - at, broken);  // one field a line
+        EXPECT_FALSE(PlayerJson::FromJson(s, error)) << broken;
+        EXPECT_NE(error.find("library"), std::string::npos) << error;
+    }
+}
+
 TEST(PlayerJson, RefusesRecordsItCannotStore) {
     std::string error;
     auto player = Combyx::PlayerSerializer::FromBase64(progress_test::Fixture("three_of_four"), error);
@@ -39,6 +72,12 @@ TEST(PlayerJson, RefusesRecordsItCannotStore) {
         const size_t at = s.find(from);
         EXPECT_NE(at, std::string::npos) << from;
         return at == std::string::npos ? s : s.replace(at, from.size(), to);
+    };
+    auto nullList = [&](const std::string& type) {
+        auto p = *player;
+        p.m_levelRecords.reset();
+        p.m_streamNames.listType = type;
+        return PlayerJson::ToJson(p);
     };
     const std::pair<std::string, const char*> cases[] = {
         {"[1, 2", "not JSON"},
@@ -52,6 +91,8 @@ TEST(PlayerJson, RefusesRecordsItCannotStore) {
         {replaced("\"m_playTime\": 10.87", "\"m_playTime\": \"fast\""), "float bits"},
         {replaced("System.Collections.Generic.List", "System.Collections.Generic.Dictionary"), "not a list"},
         {std::string(60'000, '[') + std::string(60'000, ']'), "nested 60000 deep"},  // crashed the encoder
+        // Found by fuzzing: without a list, any list type was taken, and the game refused the record.
+        {nullList("System.Collections.Generic.List`2[[Combyx.Level, Combyx]]"), "\"listType\" is not a list of Combyx.Level"},
         {replaced("\"m_hintPoints\": 10", "\"m_hintPoints\": [[[[[[[[10]]]]]]]]"), "nested 9 deep"},
     };
     for (const auto& [text, reason] : cases) {

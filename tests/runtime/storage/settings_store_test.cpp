@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "support/log_capture.h"
 
@@ -144,6 +145,53 @@ TEST_F(SettingsStore, CurrentIsInMemoryUntilReplaced) {
     EXPECT_FALSE(rt::SettingsStore::Current().HasKey("k"));
     EXPECT_TRUE(rt::SettingsStore::Current().IsPersistent());
     rt::SettingsStore::SetCurrent(std::move(previous));
+}
+
+TEST_F(SettingsStore, ReadOnlyOpenReadsAndNeverTouchesTheFile) {
+    std::string error;
+    EXPECT_FALSE(rt::SettingsStore::OpenReadOnly(m_file, error));
+    EXPECT_NE(error.find("no settings file"), std::string::npos);
+    EXPECT_FALSE(fs::exists(m_file));  // not created
+    {
+        auto store = rt::SettingsStore::Open(m_file);
+        store->SetString("lumpet.player", "AAEAAAD/");
+        store->SetInt("dururavevuz.theme", 3);
+        ASSERT_TRUE(store->Save());
+        auto reader = rt::SettingsStore::OpenReadOnly(m_file, error);  // while the game holds it open
+        ASSERT_TRUE(reader) << error;
+        EXPECT_EQ(reader->GetString("lumpet.player"), "AAEAAAD/");
+        EXPECT_EQ(reader->GetInt("dururavevuz.theme"), 3);
+        EXPECT_FALSE(reader->IsPersistent());
+        EXPECT_FALSE(reader->Save());
+    }
+    // A broken file is reported and stays where it is, unlike a normal open.
+    std::ofstream(m_file, std::ios::trunc) << "not a database at all, but somebody's only copy";
+    testing_support::LogCapture log;
+    EXPECT_FALSE(rt::SettingsStore::OpenReadOnly(m_file, error));
+    EXPECT_NE(error.find(m_file.string()), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(m_file));
+    EXPECT_FALSE(fs::exists(m_dir / "settings.db.broken-1"));
+}
+
+// Found by a load test: a second process opening the store at the same moment failed at once with
+// "database is locked" (the busy timeout came after the pragmas) and ran on memory.
+TEST_F(SettingsStore, OpeningWaitsForAnotherProcessHoldingTheFile) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(m_file.c_str(), &other), SQLITE_OK);
+    // A new file still in the default journal mode, locked the way a writer holds it: switching
+    // it to WAL must wait for the lock.
+    ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE t(x); BEGIN EXCLUSIVE; INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    std::thread holder([other] {
+        usleep(100'000);  // well inside the store's timeout
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    testing_support::LogCapture log;
+    auto store = rt::SettingsStore::Open(m_file);
+    holder.join();
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+    sqlite3_close(other);
 }
 
 // A child saves generation after generation (every key holds the generation number) and is killed
