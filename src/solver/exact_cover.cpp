@@ -514,7 +514,7 @@ bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
 // neighbour, or two free items that are each other's only free neighbour. Up and Down fix the
 // number of shifts each way so the loops unroll (0: as many as there are).
 template <int Up, int Down>
-bool ExactCover::NoSmallHoles(uint64_t covered) const {
+inline bool ExactCover::NoSmallHoles(uint64_t covered) const {
     const uint64_t free = ~covered & m_regionItems;
     const Shift* const up = m_regionUp.data();
     const Shift* const down = m_regionDown.data();

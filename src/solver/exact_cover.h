@@ -133,7 +133,7 @@ private:
     bool RegionsOk(Mask covered, Mask halo) const;
     bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
     template <int Up, int Down>
-    bool NoSmallHoles(uint64_t covered) const;
+    [[gnu::always_inline]] bool NoSmallHoles(uint64_t covered) const;
 
     Engine m_engine = Engine::Auto;
     // Bit engine.
