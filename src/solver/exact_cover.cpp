@@ -5,6 +5,18 @@
 
 namespace solver {
 
+namespace {
+
+// The 128-bit value (lo, hi) shifted down by `by` bits (0 … 128).
+uint64_t ShiftDown(uint64_t lo, uint64_t hi, int by) {
+    if (by == 0) return lo;
+    if (by < 64) return (lo >> by) | (hi << (64 - by));
+    if (by < 128) return hi >> (by - 64);
+    return 0;
+}
+
+}  // namespace
+
 ExactCover::ExactCover(int primaryItems, std::vector<int> secondaryCapacities)
     : m_primary(std::max(0, primaryItems)),
       m_items(m_primary + static_cast<int>(secondaryCapacities.size())) {
@@ -370,6 +382,30 @@ void ExactCover::BuildBits() {
         }
     }
 
+    m_sieved = m_windowed && m_narrow;
+    for (const Run& run : m_runs) m_sieved = m_sieved && run.end - run.begin <= 16;
+    m_sieveRuns.clear();
+    m_sieveEntries.clear();
+    if (m_sieved) {
+        m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
+        m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
+        for (int item = 0; item < m_primary; ++item) {
+            for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+                const Run& run = m_runs[static_cast<size_t>(r)];
+                for (int p = 0; p < SIEVE_PATTERNS; ++p) {
+                    uint16_t entries = 0;
+                    for (int k = run.begin; k < run.end; ++k)
+                        if ((ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & static_cast<uint64_t>(p)) == 0)
+                            entries = static_cast<uint16_t>(entries | (1u << (k - run.begin)));
+                    m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + static_cast<size_t>(p)] = entries;
+                    if (entries)
+                        m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + static_cast<size_t>(p)] |=
+                            uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
+                }
+            }
+        }
+    }
+
     m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
     m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
 
@@ -547,29 +583,45 @@ int ExactCover::LowestOpen(Mask covered) const {
     return -1;
 }
 
-template <int Test>
+template <int Test, bool Sieved>
 bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit) {
     const int item = LowestOpen(Mask{lo, hi});
     if (item < 0) return Report(result, limit, visit, m_path);
     const Window w = m_itemWindow[item];
     if (w.base < 0) return true;  // no option covers the item: a dead end
-    const uint64_t used = w.base == 0   ? lo
-                          : w.base < 64 ? (lo >> w.base) | (hi << (64 - w.base))
-                                        : hi >> (w.base - 64);
+    const uint64_t used = ShiftDown(lo, hi, w.base);
     const int* const at = m_windowRuns.data() + static_cast<size_t>(item) * 64;
     const Run* const runs = m_runs.data();
     const uint64_t* const masks = m_runLo.data();
-    const Mask* const halos = m_runHalo.data();
     const int* const options = m_runOptions.data();
-    for (uint64_t free = w.runs & ~used; free; free &= free - 1) {
-        const Run& run = runs[at[std::countr_zero(free)]];
+    uint64_t free = w.runs & ~used;
+    size_t pattern = 0;
+    if constexpr (Sieved) {
+        pattern = ShiftDown(lo, hi, item + 1) & (SIEVE_PATTERNS - 1);
+        free &= m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + pattern];
+    }
+    for (; free; free &= free - 1) {
+        const int r = at[std::countr_zero(free)];
+        const Run& run = runs[r];
         const uint64_t bitLo = run.bit.lo, bitHi = hi | run.bit.hi;
-        for (int k = run.begin, end = run.end; k < end; ++k) {
+        // Without the sieve every entry of the run is a candidate.
+        uint32_t entries = Sieved ? m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + pattern]
+                                  : static_cast<uint32_t>(~0u >> (32 - std::min(32, run.end - run.begin)));
+        const int begin = run.begin;
+        for (int k = begin;; ++k) {
+            if constexpr (Sieved) {
+                if (!entries) break;
+                k = begin + std::countr_zero(entries);
+                entries &= entries - 1;
+            } else {
+                if (k >= run.end) break;
+            }
             const uint64_t m = masks[k];
             if (m & lo) continue;
             const uint64_t next = lo | m | bitLo;
             if constexpr (Test == 1) {
-                if (m_regionsLo ? !RegionsOkLo(next, halos[k].lo) : !RegionsOk(Mask{next, bitHi}, halos[k])) continue;
+                if (m_regionsLo ? !RegionsOkLo(next, m_runHalo[k].lo) : !RegionsOk(Mask{next, bitHi}, m_runHalo[k]))
+                    continue;
             } else if constexpr (Test == 2) {
                 if (!NoSmallHoles<2, 2>(next)) continue;
             } else if constexpr (Test == 3) {
@@ -583,7 +635,7 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
             }
             ++result.nodes;
             m_path.push_back(options[k]);
-            const bool go = Fill<Test>(next, bitHi, result, limit, visit);
+            const bool go = Fill<Test, Sieved>(next, bitHi, result, limit, visit);
             m_path.pop_back();
             if (!go) return false;
         }
@@ -591,18 +643,24 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
     return true;
 }
 
+template <int Test>
+bool ExactCover::FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
+    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi, result, limit, visit);
+    return Fill<Test, false>(covered.lo, covered.hi, result, limit, visit);
+}
+
 template <bool Narrow, bool Counted, bool Regions>
 bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
     if constexpr (Narrow && !Counted) {
         if (m_windowed) {
-            if constexpr (!Regions) return Fill<0>(covered.lo, covered.hi, result, limit, visit);
+            if constexpr (!Regions) return FillFrom<0>(covered, result, limit, visit);
             if (m_regionsShifted) {
                 const size_t ups = m_regionUp.size(), downs = m_regionDown.size();
-                if (ups == 2 && downs == 2) return Fill<2>(covered.lo, covered.hi, result, limit, visit);
-                if (ups == 3 && downs == 3) return Fill<3>(covered.lo, covered.hi, result, limit, visit);
-                return Fill<4>(covered.lo, covered.hi, result, limit, visit);
+                if (ups == 2 && downs == 2) return FillFrom<2>(covered, result, limit, visit);
+                if (ups == 3 && downs == 3) return FillFrom<3>(covered, result, limit, visit);
+                return FillFrom<4>(covered, result, limit, visit);
             }
-            return Fill<1>(covered.lo, covered.hi, result, limit, visit);
+            return FillFrom<1>(covered, result, limit, visit);
         }
     }
     const int item = LowestOpen(covered);

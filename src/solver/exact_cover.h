@@ -128,8 +128,10 @@ private:
     // The fill when every run entry fits the low word and the runs sit in windows (tilings):
     // the hot loop of the bit engine. Test: 0 no region rule, 1 the region fill, 2 small holes
     // by two shifts each way (square grids), 3 by three (hexagons), 4 by any number.
-    template <int Test>
+    template <int Test, bool Sieved>
     bool Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit);
+    template <int Test>
+    bool FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
     bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
     template <int Up, int Down>
@@ -160,6 +162,14 @@ private:
     bool m_windowed = false;
     std::vector<Window> m_itemWindow;           // per primary item
     std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
+    // A sieve on the SIEVE_BITS items after the one being filled: for each pattern of them that is
+    // covered, the item's runs with an option clear of it and, per run, those options (one bit per
+    // entry), so most options that cannot fit are never looked at.
+    static constexpr int SIEVE_BITS = 6;
+    static constexpr int SIEVE_PATTERNS = 1 << SIEVE_BITS;
+    bool m_sieved = false;
+    std::vector<uint64_t> m_sieveRuns;          // per primary item and pattern: window bits
+    std::vector<uint16_t> m_sieveEntries;       // per run and pattern: entries from the run's begin
     std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
     std::vector<uint64_t> m_regionNeighboursLo; // their low words
     std::vector<Mask> m_runHalo;                // per run entry, the items next to it
