@@ -113,8 +113,11 @@ bool MainScene::PurchaseNoAds(std::function<void(bool)> callback) {
     const bool started = iap->DoPurchase(product, [self](Kestu::Table::ProductDefine* p, bool result) {
         if (MainScene* m = self.Get()) m->OnPurchsedNoAds(p, result);
     });
-    if (started)
-        if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(true, false);
+    if (!started) {
+        m_noAdsPurchaseCallback = nullptr;
+        return false;
+    }
+    if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(true, false);
     return true;
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // The UI canvas with the shipped screens, the theme manager of six themes and clicks on a
 // screen's objects with the scripted pointer.
+#include <fstream>
+#include <memory>
+#include <sstream>
 #include <string>
 #include <string_view>
+
+#include "framework/platform/device.h"
+#include "framework/tables/text_table.h"
 
 #include "framework/ui/theme_manager.h"
 #include "framework/ui/ui_layer.h"
@@ -68,6 +74,20 @@ protected:
     }
 
     bool IsOpen(std::string_view name) const { return m_ui->Find(std::string(name)) != nullptr; }
+
+    // The shipped text table in the device language `locale`, as the instance.
+    Kestu::Table::TextTable* LoadTexts(const std::string& locale = "en_US") {
+        Kestu::Sys::Device::SetLanguageOverride(locale);
+        std::ifstream in(ui_test::ShippedResources() / "Tables/TextTable.json", std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        m_texts = std::make_unique<Kestu::Table::TextTable>();
+        if (!m_texts->LoadJson(ss.str(), "Tables/TextTable")) return nullptr;
+        m_texts->Initialize();
+        return m_texts.get();
+    }
+
+    std::unique_ptr<Kestu::Table::TextTable> m_texts;
 };
 
 }  // namespace screens_test
