@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "runtime/core/behaviour.h"
 #include "runtime/core/debug_log.h"
@@ -80,12 +81,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     auto doc = rt::TemplateDocument::Parse(text, "Fuzz/Input");
     auto roots = rt::TemplateBuilder(*doc).Build(&holder->transform());
+    // The roots of a template live together, as a scene's do: a field may point into another
+    // root, so none goes before all are copied. (Which components hold such a field by bare
+    // pointer, and so dangle when that root alone is destroyed, is a question for their owners.)
+    std::vector<rt::GameObject*> copies;
     for (rt::GameObject* root : roots) {
         rt::GameObject* copy = rt::GameObject::Instantiate(*root, &holder->transform());
         for (auto* thing : copy->GetComponentsInChildren<Thing>(true)) thing->onClick.Invoke(rt::Argument{1});
         (void)rt::Templates::Save(*copy);
-        rt::Object::DestroyImmediate(copy);
-        rt::Object::DestroyImmediate(root);
+        copies.push_back(copy);
     }
+    for (rt::GameObject* copy : copies) rt::Object::DestroyImmediate(copy);
+    for (rt::GameObject* root : roots) rt::Object::DestroyImmediate(root);
     return 0;
 }

@@ -8,8 +8,10 @@ namespace testing_support {
 // the clock, the log, the broadcaster, the layers' managers, ...). Made, it snapshots each of
 // them; destroyed, it puts every one back as it found it, in the reverse order, so a test leaves
 // nothing behind for the next one, whatever the order. Inside the guard the settings store is a
-// fresh one in memory. State without a getter is put back to its default, which is what every
-// test starts from. The harness holds one; fixtures without a harness hold one themselves.
+// fresh one in memory, unless a store on a file is current when the guard is made (a fixture
+// that opened one before its harness): that one stays, and the fixture puts it away. State
+// without a getter is put back to its default, which is what every test starts from. The harness
+// holds one; fixtures without a harness hold one themselves.
 class GlobalState {
 public:
     // Takes a snapshot of one layer's state and answers how to put it back.

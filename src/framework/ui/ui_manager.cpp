@@ -214,16 +214,17 @@ UILayer* UIManager::Obtain(std::string_view uiName) {
 }
 
 UILayer* UIManager::Open(std::string_view uiName, const ArgumentList& args) {
-    if (IsOpen(uiName)) {
-        for (auto it = m_popupLayerStack.begin(); it != m_popupLayerStack.end(); ++it) {
-            UILayer* layer = it->Get();
-            if (!layer || layer->gameObject().Name() != uiName) continue;
-            rt::Ref<UILayer> ref = *it;
-            m_popupLayerStack.erase(it);
-            layer->transform().SetAsLastSibling();
-            m_popupLayerStack.push_back(ref);
-            return layer;
-        }
+    // A stacked screen of that name is only raised. One that is already closing is not: raising
+    // it would swallow the new request (a dialog's callback opening the next dialog) and then
+    // vanish, so a fresh one is made.
+    for (auto it = m_popupLayerStack.begin(); it != m_popupLayerStack.end(); ++it) {
+        UILayer* layer = it->Get();
+        if (!layer || layer->IsClosing() || layer->gameObject().Name() != uiName) continue;
+        rt::Ref<UILayer> ref = *it;
+        m_popupLayerStack.erase(it);
+        layer->transform().SetAsLastSibling();
+        m_popupLayerStack.push_back(ref);
+        return layer;
     }
     UILayer* layer = Obtain(uiName);
     if (!layer) {

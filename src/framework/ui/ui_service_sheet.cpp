@@ -1,5 +1,7 @@
 #include "framework/ui/ui_service_sheet.h"
 
+#include <cmath>
+
 #include "framework/core/log.h"
 #include "framework/platform/desktop_services.h"
 #include "framework/tables/text_table.h"
@@ -7,12 +9,14 @@
 #include "framework/ui/widgets/button_ext.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/texture.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_image.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI {
 namespace {
@@ -53,6 +57,7 @@ void UIServiceSheet::OnOpen() {
 
 void UIServiceSheet::Update() {
     if (!m_countdown || m_earned) return;
+    rt::Wake::NextFrame();
     m_remaining -= rt::Time::UnscaledDeltaTime();
     if (m_remaining <= 0) {
         m_remaining = 0;
@@ -61,6 +66,8 @@ void UIServiceSheet::Update() {
         return;
     }
     SetLabel(m_countdownText, Table::TextTable::FormattedLocalize("ad_reward_countdown", {static_cast<int>(m_remaining) + 1}));
+    // The label changes at the next whole second; a still screen sleeps till then.
+    rt::Wake::After(m_remaining - std::floor(m_remaining), true);
 }
 
 void UIServiceSheet::Answer(bool result) {

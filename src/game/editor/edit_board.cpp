@@ -12,6 +12,7 @@
 #include "runtime/core/time.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/rect_transform.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 
@@ -212,6 +213,7 @@ void EditBoard::Generate(uint64_t seed) {
 
 void EditBoard::Update() {
     if (m_check.Update(rt::Time::UnscaledDeltaTime()) && OnCheckDone) OnCheckDone();
+    if (m_check.Running()) rt::Wake::NextFrame();  // the search goes on a slice a frame
     if (!m_generateRequested) return;
     m_generateRequested = false;
     // A few milliseconds for the largest levels: the generator solves each candidate it makes.

@@ -75,6 +75,8 @@ void LevelCheck::Start(std::string_view text, std::string_view name, const Level
     if (!m_level) return;
     m_solver = std::make_unique<LevelSolver>(*m_level);
     m_solutionLimit = solutionLimit;
+    m_searched = false;
+    m_resumable = true;
     m_maxFrameNodes = std::max<uint64_t>(frameNodes.max, 1);
     m_frameNodes = std::clamp<uint64_t>(frameNodes.first, 1, m_maxFrameNodes);
 }
@@ -89,26 +91,30 @@ bool LevelCheck::Update(float realDeltaTime) {
         Cancel();
         return true;
     }
-    // The search cannot be resumed, so each frame searches again from the start with twice the
-    // budget (to the cap); a search within the cap ends on some frame, a longer one at the limit.
+    // One slice of the search a frame, taken up where the last one stopped. Where the engine
+    // cannot take a search up, the frame searches again from the start with twice the budget (to
+    // the cap), so a search within the cap still ends.
     LevelSolver::Limits limits;
-    limits.solutions = m_solutionLimit;
     limits.nodes = m_frameNodes;
-    auto result = m_solver->Solve(limits);
-    if (result.stopped == LevelSolver::Stop::Nodes) {
-        if (result.solutions > report.solutions) {
-            report.solutions = result.solutions;
-            report.solution = std::move(result.solution);
-        }
-        report.nodes = result.nodes;
-        report.countComplete = false;
-        m_frameNodes = std::min(m_frameNodes * 2, m_maxFrameNodes);
-        return false;
+    LevelSolver::Result result;
+    if (m_searched && m_resumable) {
+        limits.solutions = m_solutionLimit - std::min(m_solutionLimit, report.solutions);
+        result = m_solver->Continue(limits);
+        m_resumable = result.stopped != LevelSolver::Stop::None || result.complete;
     }
-    report.solutions = result.solutions;
+    if (!m_searched || !m_resumable) {
+        if (m_searched) m_frameNodes = std::min(m_frameNodes * 2, m_maxFrameNodes);
+        limits.nodes = m_frameNodes;
+        limits.solutions = m_solutionLimit;
+        result = m_solver->Solve(limits);
+        m_searched = true;
+    }
+    report.solutions = std::max(report.solutions, result.solutions);
+    if (!result.solution.empty()) report.solution = std::move(result.solution);
     report.nodes = result.nodes;
     report.countComplete = result.complete;
-    report.solution = std::move(result.solution);
+    if (result.stopped == LevelSolver::Stop::Nodes) return false;
+    report.solutions = result.solutions;
     Cancel();
     return true;
 }

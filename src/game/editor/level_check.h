@@ -19,9 +19,10 @@ class LevelCheck {
 public:
     // A search running longer than this (real seconds) is stopped.
     static constexpr float TIME_LIMIT = 5.0f;
-    // Placements the search may try in one frame: it starts small and doubles each frame up to the
-    // cap, so a frame never holds much more than the cap's few milliseconds.
-    static constexpr uint64_t FIRST_FRAME_NODES = 100000;
+    // Placements the search tries in one frame, a few milliseconds; it goes on where it stopped
+    // the next frame. Where the engine cannot go on, each frame starts again with twice the
+    // budget, up to the cap.
+    static constexpr uint64_t FIRST_FRAME_NODES = 200000;
     static constexpr uint64_t MAX_FRAME_NODES = 800000;
     // Solutions are counted up to this many.
     static constexpr uint64_t SOLUTION_LIMIT = 100;
@@ -55,8 +56,9 @@ public:
     }
     void Start(std::string_view text, std::string_view name, const LevelChecker::Rules& rules,
                uint64_t solutionLimit, FrameNodes frameNodes);
-    // One frame's step with the real time that passed: a search within this frame's budget of
-    // placements, or the stop past the time limit. Answers true on the frame the report completes.
+    // One frame's step with the real time that passed: a slice of the search within this frame's
+    // budget of placements, or the stop past the time limit. Answers true on the frame the report
+    // completes.
     bool Update(float realDeltaTime);
     bool Running() const { return m_solver != nullptr; }
     float Elapsed() const { return m_elapsed; }
@@ -76,6 +78,8 @@ private:
     uint64_t m_solutionLimit = SOLUTION_LIMIT;
     uint64_t m_frameNodes = FIRST_FRAME_NODES;
     uint64_t m_maxFrameNodes = MAX_FRAME_NODES;
+    bool m_searched = false;
+    bool m_resumable = true;
     float m_elapsed = 0.0f;
 };
 

@@ -76,6 +76,7 @@ public:
     // Runs `leave` at once when nothing is unsaved; otherwise asks "Save" / "Discard" first (the
     // back key cancels). For the pause dialog's Retry and Home too.
     void AskBeforeLeaving(std::function<void()> leave);
+    void ConfirmLeave(std::function<void()> leave) override { AskBeforeLeaving(std::move(leave)); }
 
     // Where Upload writes and Download reads level files ("level-exchange" in the persistent-data
     // folder unless set).

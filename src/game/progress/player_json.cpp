@@ -146,7 +146,7 @@ std::string PlayerJson::ToJson(const Player& player) {
 std::optional<Player> PlayerJson::FromJson(std::string_view text, std::string& error) {
     // A record nests four deep (record, list, items, level).
     if (std::string deep = rt::JsonDepth::Check(text, RECORD_DEPTH_LIMIT); !deep.empty()) {
-        error = "not a player record: " + deep;
+        error = deep;
         return std::nullopt;
     }
     const Json j = Json::parse(text, nullptr, false);

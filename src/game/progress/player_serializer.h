@@ -14,9 +14,10 @@ namespace Combyx {
 // list and levels, in the whole buffer of the growable memory stream it was written to, as Base64.
 class PlayerSerializer {
 public:
-    // Levels past this are left out when a level list is repaired (filling the gap up to a level
-    // of two billion would take all memory).
-    static constexpr int32_t MAX_REPAIRED_LEVEL = 100'000;
+    // Levels past this are left out when a level list is repaired: level files are numbered with
+    // four digits, and filling the gap up to a damaged entry's level of two billion would take all
+    // memory (and open every level).
+    static constexpr int32_t MAX_REPAIRED_LEVEL = 9'999;
 
     static std::vector<uint8_t> Serialize(const Player& player);
     // nullopt and a message when the bytes are not a player record this game can use: not a

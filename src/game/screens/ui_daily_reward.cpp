@@ -10,10 +10,12 @@
 #include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/transform.h"
+#include "runtime/core/wake.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 
@@ -80,7 +82,10 @@ void UIDailyReward::OnOpen() {
 }
 
 void UIDailyReward::Update() {
-    if (m_checked) RefreshCountdown();
+    if (!m_checked) return;
+    RefreshCountdown();
+    // The label changes once a second; an idle window need not draw more often.
+    rt::Wake::After(1.0, true);
 }
 
 void UIDailyReward::OnCollect() {

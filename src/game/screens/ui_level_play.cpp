@@ -8,9 +8,10 @@
 #include "framework/core/options.h"
 #include "framework/core/system_configure.h"
 #include "framework/services/ad_manager.h"
+#include "framework/ui/ui_manager.h"
+#include "game/flow/event_defines.h"
 #include "game/flow/main_scene.h"
 #include "game/flow/subscene_manager.h"
-#include "game/flow/event_defines.h"
 #include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
@@ -20,10 +21,13 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/ui_image.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 namespace {
+bool IsDebugMode() {
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    return config && config->m_isDebugMode;
+}
 rt::Tween FadeImage(rt::UiImage& image, float alpha, float duration) {
     return rt::Tweens::To(
         &image, [&image] { return image.Alpha(); }, [&image](float a) { image.SetAlpha(a); }, alpha, duration);
@@ -33,7 +37,8 @@ rt::Tween FadeImage(rt::UiImage& image, float alpha, float duration) {
 void UILevelPlay::OnOpen() {
     UIPlay::OnOpen();
     rt::Messenger::AddListener(EventDefines::UPDATE_ASSETS, [this] { UpdateAssetInfo(); }, this);
-    if (m_editButton) m_editButton->gameObject().SetActive(false);
+    // The editor is for debug builds; elsewhere its button stays hidden.
+    if (m_editButton) m_editButton->gameObject().SetActive(IsDebugMode());
     UpdateAssetInfo();
     UpdateAdvertising(true);
     // Still not initialized: the toggle's own notification is ignored.
@@ -63,8 +68,7 @@ void UILevelPlay::OnAdvertising() {
 }
 
 void UILevelPlay::OnEdit() {
-    auto* config = Kestu::Sys::SystemConfigure::Instance();
-    if (!config || !config->m_isDebugMode) return;
+    if (!IsDebugMode()) return;
     if (auto* manager = SubsceneManager::Instance()) manager->Activate("Edit", 0.3f, {m_level});
 }
 

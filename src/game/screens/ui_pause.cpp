@@ -5,7 +5,9 @@
 #include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/subscene_manager.h"
+#include "game/screens/ui_play.h"
 #include "runtime/core/messenger.h"
+#include "runtime/core/ref.h"
 #include "runtime/core/time.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/toggle.h"
@@ -16,6 +18,12 @@ namespace {
 void AfterInterstitial(std::function<void()> action) {
     if (auto* ads = Kestu::ADManager::Instance()) ads->ShowInterstitial(std::move(action), false);
     else action();
+}
+// The display under the pause may ask first (the level editor, with unsaved edits).
+void ConfirmLeave(std::function<void()> leave) {
+    auto* ui = Kestu::UI::UIManager::IsValidInstance() ? Kestu::UI::UIManager::Instance() : nullptr;
+    if (auto* hud = ui ? dynamic_cast<UIPlay*>(ui->CurrentHud()) : nullptr) hud->ConfirmLeave(std::move(leave));
+    else leave();
 }
 }  // namespace
 
@@ -50,15 +58,21 @@ void UIPause::OnHowToPlay() {
 }
 
 void UIPause::OnHome() {
-    Close();
-    AfterInterstitial([] {
-        if (auto* manager = SubsceneManager::Instance()) manager->Activate("Lobby", 0.5f);
+    rt::Ref<UIPause> self(this);
+    ConfirmLeave([self] {
+        if (UIPause* pause = self.Get()) pause->Close();
+        AfterInterstitial([] {
+            if (auto* manager = SubsceneManager::Instance()) manager->Activate("Lobby", 0.5f);
+        });
     });
 }
 
 void UIPause::OnRetry() {
-    Close();
-    AfterInterstitial([] { rt::Messenger::Broadcast(EventDefines::REPLAY_LEVEL); });
+    rt::Ref<UIPause> self(this);
+    ConfirmLeave([self] {
+        if (UIPause* pause = self.Get()) pause->Close();
+        AfterInterstitial([] { rt::Messenger::Broadcast(EventDefines::REPLAY_LEVEL); });
+    });
 }
 
 }  // namespace Combyx

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "framework/platform/device.h"
 #include "framework/core/system_configure.h"
+#include "framework/platform/device.h"
 #include "framework/services/ad_manager.h"
 #include "framework/ui/ui_manager.h"
 #include "game/board/board.h"

@@ -8,12 +8,16 @@
 #include <fstream>
 #include <sstream>
 
+#include "framework/core/system_configure.h"
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_message.h"
 #include "game/editor/edit_board.h"
 #include "game/editor/edit_tile.h"
+#include "game/editor/level_saver.h"
 #include "game/editor/ui_edit.h"
 #include "game/flow/game_fixture.h"
+#include "game/screens/ui_level_play.h"
+#include "game/screens/ui_pause.h"
 #include "runtime/core/paths.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
@@ -50,6 +54,7 @@ struct EditSubsceneTest : flow_testing::GameFixture {
     }
     void TearDown() override {
         UIEdit::SetExchangeFolder({});
+        Combyx::LevelSaver::SetWriter({});
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
@@ -275,4 +280,120 @@ TEST_F(EditSubsceneTest, UploadAndDownloadGoThroughTheExchangeFolder) {
     Seconds(0.6f);
     EXPECT_TRUE(Ui()->m_checkPanel->ActiveSelf());
     EXPECT_NE(Ui()->m_checkText->GetText().find("not connected"), std::string::npos) << Ui()->m_checkText->GetText();
+}
+
+TEST_F(EditSubsceneTest, TheCheckPanelSaysUniqueTwoSolutionsOrUnsolvable) {
+    testing_support::LogCapture log;
+    Open(5);
+    struct Case {
+        const char* level;
+        const char* says;
+    };
+    const Case cases[] = {
+        {R"({"cellData": ["0,1,0,0", "0,1,0,1"], "pivotData": ["0,1,1"]})", "Solvable: one solution."},
+        {R"({"cellData": ["0,1,0,0", "0,1,0,1", "1,1,0,2"], "pivotData": ["0,1,1", "1,5,1"]})", "Solvable: 2 solutions."},
+        {R"({"cellData": ["0,1,0,0", "0,3,0,1", "1,1,2,2"], "pivotData": ["0,1,1", "1,5,1"]})", "Not solvable."},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Board()->LoadText(c.level));
+        Ui()->OnCheck();
+        EXPECT_TRUE(Ui()->m_checkPanel->ActiveSelf());
+        Steps(3);
+        const std::string text = Ui()->m_checkText->GetText();
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find("Difficulty: "), std::string::npos) << text;
+        Ui()->OnCloseCheck();
+    }
+    // Show solution draws the unique level's one solution on the grid.
+    ASSERT_TRUE(Board()->LoadText(cases[0].level));
+    Ui()->OnCheck();
+    Steps(3);
+    Ui()->OnShowSolution();
+    EXPECT_TRUE(Board()->IsSolutionShown());
+    Ui()->OnCloseCheck();
+    EXPECT_FALSE(Board()->IsSolutionShown());
+}
+
+// In debug mode the play display's edit button opens the editor on the level being played; there
+// the back key opens the pause dialog, whose Home and Retry ask first about unsaved edits.
+TEST_F(EditSubsceneTest, FromPlayToTheEditorAndThePausesWayOut) {
+    testing_support::LogCapture log;
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    ASSERT_NE(config, nullptr);
+    config->m_isDebugMode = true;
+    while (UIManager::Instance()->IsFading()) Steps(1);
+    Manager()->Activate("Play", 0, Kestu::ArgumentList{2});
+    Seconds(1.0f);
+    auto* play = dynamic_cast<Combyx::UILevelPlay*>(UIManager::Instance()->CurrentHud());
+    ASSERT_NE(play, nullptr);
+    play->OnEdit();
+    Seconds(1.0f);
+    ASSERT_NE(Edit(), nullptr);
+    EXPECT_EQ(Edit()->Level(), 2);
+    EXPECT_EQ(Board()->Level(), 2);
+
+    Board()->SetPieceType(9);
+    Click({0, 0});
+    Click({0, 0});
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    Escape();
+    auto* pause = UIManager::Instance()->Find<Combyx::UIPause>("Pause");
+    ASSERT_NE(pause, nullptr);
+    // Retry asks; Save writes the edits, then the level reloads from the file.
+    const std::string edited = Board()->LevelText();
+    pause->OnRetry();
+    Steps(2);
+    ASSERT_NE(Message(), nullptr);
+    Message()->OnLeftButton();
+    Seconds(1.5f);
+    EXPECT_FALSE(Board()->IsDirty());
+    EXPECT_EQ(Board()->LevelText(), edited);
+    // Home asks too; Discard leaves for the lobby.
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    Escape();
+    pause = UIManager::Instance()->Find<Combyx::UIPause>("Pause");
+    ASSERT_NE(pause, nullptr);
+    pause->OnHome();
+    Steps(2);
+    ASSERT_NE(Message(), nullptr);
+    Message()->OnRightButton();
+    Seconds(1.5f);
+    EXPECT_EQ(Current()->m_name, "Lobby");
+    config->m_isDebugMode = false;
+}
+
+TEST_F(EditSubsceneTest, CtrlSSavesAndAFolderThatCannotBeWrittenSaysSoAndKeepsTheEdits) {
+    testing_support::LogCapture log;
+    Open(5);
+    Board()->SetPieceType(9);
+    Click({0, 0});
+    Click({0, 0});
+    Click({0, 0});
+    ASSERT_TRUE(Board()->IsDirty());
+    rt::Input::FeedKey(rt::KeyCode::LeftControl, true);
+    rt::Input::FeedKey(rt::KeyCode::S, true);
+    Steps(1);
+    rt::Input::FeedKey(rt::KeyCode::S, false);
+    rt::Input::FeedKey(rt::KeyCode::LeftControl, false);
+    Steps(1);
+    EXPECT_FALSE(Board()->IsDirty());
+    EXPECT_EQ(Label(), "Level 5");
+
+    Combyx::LevelSaver::SetWriter([](const fs::path&, std::string_view, std::string& error) {
+        error = "Read-only file system";
+        return false;
+    });
+    Click({0, 0});
+    const std::string edited = Board()->LevelText();
+    Ui()->OnSave();
+    Steps(2);
+    Combyx::LevelSaver::SetWriter({});
+    ASSERT_NE(Message(), nullptr);
+    EXPECT_NE(MessageText().find("could not be saved"), std::string::npos) << MessageText();
+    EXPECT_NE(MessageText().find("Read-only file system"), std::string::npos) << MessageText();
+    EXPECT_TRUE(Board()->IsDirty());
+    EXPECT_EQ(Board()->LevelText(), edited);
+    EXPECT_EQ(Label(), "Level 5 *");
 }

@@ -110,16 +110,15 @@ TEST(LevelCheck, SearchesStepByStepOverFrames) {
     EXPECT_FALSE(check.Result()->stopped);
     EXPECT_FALSE(check.Update(1.0f));  // nothing more to hand over
 
-    // A search longer than a frame's budget is searched again with a bigger one: shipped level
-    // 270 with frames of at most 500 placements ends within a few frames with the same count as
-    // one search does.
+    // A search longer than a frame's budget goes on the next frame where it stopped: shipped level
+    // 270 in slices of 500 placements ends with the count and the placements of one search.
     std::ifstream in(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources/Levels/level_0270.json");
     std::ostringstream text;
     text << in.rdbuf();
     const auto whole = LevelCheck::Run(text.str(), "270", LevelChecker::Rules{});
     ASSERT_GT(whole.nodes, 500u);
     check.Start(text.str(), "270", LevelChecker::Rules{}, LevelCheck::SOLUTION_LIMIT, {500, whole.nodes});
-    EXPECT_GT(Finish(check), 1);
+    EXPECT_GE(Finish(check), static_cast<int>(whole.nodes / 500));
     EXPECT_EQ(check.Result()->solutions, whole.solutions);
     EXPECT_EQ(check.Result()->nodes, whole.nodes);
     EXPECT_TRUE(check.Result()->countComplete);

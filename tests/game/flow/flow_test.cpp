@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "framework/fx/object_pool_manager.h"
+#include "framework/core/system_configure.h"
 #include "framework/sound/sound_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
@@ -104,7 +105,7 @@ TEST_F(MainSceneFlow, SwitchesFindNamesWithoutCaseAndRefuseTheActiveOrUnknown) {
     Manager()->Activate("Shopping", 0);
     EXPECT_TRUE(log.Contains("Not registered subscene - Shopping"));
     EXPECT_EQ(Current()->m_name, "Lobby") << "the active sub-scene stays";
-    EXPECT_EQ(Manager()->Count(), 5u) << "intro, Lobby, Play, Tutorial and Edit";
+    for (const char* name : {"INTRO", "lobby", "Play", "tutorial"}) EXPECT_NE(Manager()->FindScene(name), nullptr) << name;
 }
 
 TEST_F(MainSceneFlow, AFadedSwitchHappensOnlyOnceTheCoverIsOpaque) {
@@ -168,6 +169,50 @@ TEST_F(MainSceneFlow, SceneManagersTakeTheirInitializationOrderFromTheTemplate) 
     EXPECT_EQ(Kestu::ObjectPoolManager::Instance()->InitializeOrder(), 1);
     EXPECT_EQ(Manager()->InitializeOrder(), 2);
     EXPECT_EQ(Kestu::Scene::PendingSingletonCount(), 0u) << "all initialized when the scene started";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, ServicesThatAreNotReadyAreReportedToThePlayer) {
+    Combyx::MainScene* main = Combyx::MainScene::Instance();
+    PlayerManager::Load();
+    bool called = false;
+    // No rewarded ad is ready on a machine without an ad service: a notice, and no callback.
+    EXPECT_FALSE(main->ShowCommonRewardAdvertising([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Noti"), nullptr);
+    // The store never started: the purchase is refused with a message box.
+    EXPECT_FALSE(main->PurchaseNoAds([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Message"), nullptr);
+    Seconds(1.0f);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(PlayerManager::IsNoAds()) << "the stored flag keeps its value";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, TheLevelEditorIsOneButtonAwayInDebugModeOnly) {
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    for (const bool debug : {false, true}) {
+        config->m_isDebugMode = debug;
+        Manager()->Activate("Play", 0, {3});
+        Seconds(1.2f);
+        Kestu::UI::UILayer* hud = Screen("LevelPlay");
+        ASSERT_NE(hud, nullptr);
+        rt::Transform* edit = hud->transform().Find("Top/Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->gameObject().ActiveSelf(), debug);
+        if (!debug) {
+            Manager()->Activate("Tutorial", 0);
+            continue;
+        }
+        ASSERT_TRUE(ClickOn("LevelPlay", "Top/Edit"));
+        ASSERT_TRUE(StepUntil([] { return Current()->m_name == "Edit"; }, 2.0f));
+    }
+    config->m_isDebugMode = false;
 }
 
 }  // namespace

@@ -21,6 +21,10 @@
 #include "runtime/text/culture.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/render/image_codec.h"
+#include "runtime/render/image.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -277,3 +281,116 @@ TEST_F(StandInSheets, TheStoreSheetBuysOnlyOnBuy) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(ShopScreens, ShortTablesAndSlotlessDisplaysAreLoggedNotFatal) {
+    // A daily table cut to three rows: the screen shows what there is and claims nothing.
+    auto* daily = Kestu::Table::DailyRewardTable::Instance();
+    ASSERT_NE(daily, nullptr);
+    daily->m_tables.resize(3);
+    testing_support::LogCapture cap;
+    auto* screen = UI()->Open<Combyx::UIDailyReward>("DailyReward");
+    ASSERT_NE(screen, nullptr);
+    Seconds(1);
+    const int before = PlayerManager::HintPoints();
+    screen->OnCollect();
+    EXPECT_EQ(PlayerManager::HintPoints(), before);
+    EXPECT_TRUE(PlayerManager::IsNewDailyCheck()) << "the day is not used up";
+    EXPECT_TRUE(cap.Contains("the daily reward table needs 7 rows"));
+    screen->Close();
+    Seconds(1);
+
+    // A reward display without slots closes instead of dividing by zero.
+    auto* display = UI()->Open<UIRewardMessage>("RewardMessage", {Kestu::Argument::Record(Reward(RewardType::GamePoint, "", 4))});
+    ASSERT_NE(display, nullptr);
+    display->m_rewardInfos.clear();
+    Seconds(1.5f);
+    EXPECT_TRUE(cap.Contains("RewardMessage has no reward slots"));
+    EXPECT_FALSE(UI()->IsOpen("RewardMessage"));
+}
+
+TEST_F(ShopScreens, TheAdFreePurchaseRefusedAnswersFalse) {
+    auto* main = Combyx::MainScene::Instance();
+    ASSERT_NE(main, nullptr);
+    auto* table = Kestu::Table::ProductTable::Instance();
+    ASSERT_TRUE(IAPManager::Instance()->DoPurchase(table->Find<Kestu::Table::ProductDefine>("product_hints_small"), nullptr));
+    EXPECT_FALSE(main->PurchaseNoAds(nullptr)) << "another purchase runs";
+    Seconds(0.3f);
+    EXPECT_TRUE(main->PurchaseNoAds(nullptr));
+    Seconds(0.3f);
+    EXPECT_TRUE(PlayerManager::IsNoAds());
+    EXPECT_TRUE(Kestu::ADManager::Instance()->IsNoAds());
+    EXPECT_EQ(IAPManager::Instance()->DelayedProcessed().size(), 1u) << "only the hints wait for the shop";
+}
+
+}  // namespace
+
+namespace {
+
+// The share button's path: capture, then share what was written, the progress indicator only
+// after the picture is taken.
+TEST_F(ShopScreens, SharingWritesThePictureFirstAndSharesItWithTheText) {
+    h.EnableUi();
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    auto* rect = static_cast<rt::RectTransform*>(shop->m_contentTransform);
+    ASSERT_NE(rect, nullptr);
+    std::optional<bool> indicatorAtCapture;
+    bool shared = false;
+    UI()->TakeScreenShot("share.jpg", rect, [&](bool ok) {
+        ASSERT_TRUE(ok);
+        indicatorAtCapture = UI()->m_systemProgressBar && UI()->m_systemProgressBar->ActiveSelf();
+        Combyx::MainScene::Instance()->ShareApps("share.jpg", [&] { shared = true; });
+    });
+    Seconds(1.5f);
+    EXPECT_EQ(indicatorAtCapture, false);
+    EXPECT_TRUE(shared);
+    const auto picture = rt::ImageCodec::Load(dir / "share.jpg");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), static_cast<int>(rect->Size().x));
+    EXPECT_EQ(picture->Height(), static_cast<int>(rect->Size().y));
+    const auto& share = static_cast<Kestu::Sys::DesktopShare&>(Kestu::Sys::ShareService::Current());
+    ASSERT_TRUE(share.Last());
+    EXPECT_EQ(share.Last()->imagePath, dir / "share.jpg");
+    EXPECT_EQ(share.Last()->title, "Combyx");
+    EXPECT_EQ(share.Last()->subject, "Combyx");
+    EXPECT_EQ(share.Last()->text.front(), '"');
+    EXPECT_NE(share.Last()->text.find("\"\n"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The store never came up: reference prices in dollars, and buying says there is no connection.
+struct ShopWithoutStore : ShopScreens {
+    ShopWithoutStore() {
+        Kestu::Sys::UninstallDesktopServices();
+        Kestu::Sys::ServiceScript script;
+        script.storeStart = "PurchasingUnavailable";
+        script.storeSeconds = 0.05f;
+        Kestu::Sys::InstallDesktopServices(h.Engine(), script);
+        IAPManager::Instance()->SetIsInitialized(false);
+        IAPManager::Instance()->Initialize(nullptr);
+        Seconds(0.2f);
+    }
+};
+
+TEST_F(ShopWithoutStore, TilesShowReferencePricesAndBuyingTellsThePlayer) {
+    ASSERT_FALSE(IAPManager::Instance()->IsInitialized());
+    auto* shop = OpenShop();
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(Tile(shop, "product_hints_large")->m_priceText.Get()->GetText(), "$4.99");
+    EXPECT_EQ(Tile(shop, "product_starter_pack")->m_priceText.Get()->GetText(), "$5");
+    ProductInfo* small = Tile(shop, "product_hints_small");
+    EXPECT_FALSE(small->m_plusIndicators[0].Get()->ActiveSelf()) << "one reward, no plus sign";
+    EXPECT_TRUE(small->m_elements[0].Get()->gameObject().ActiveSelf());
+    EXPECT_FALSE(small->m_elements[1].Get()->gameObject().ActiveSelf());
+    small->m_purchaseButton.Get()->Press();
+    Seconds(1);
+    EXPECT_TRUE(UI()->IsOpen("Message"));
+    EXPECT_EQ(PlayerManager::HintPoints(), 10);
+}
+
+}  // namespace

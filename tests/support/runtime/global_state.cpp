@@ -32,9 +32,11 @@ std::vector<Layer>& Layers() {
 std::function<void()> RuntimeSnapshot() {
     auto paths = rt::Paths::CurrentOverrides();
     auto templateRoot = rt::Templates::ResourceRootOverride();
-    // The store is handed over, not copied: hold the previous one until it goes back.
-    auto store = std::make_shared<std::unique_ptr<rt::SettingsStore>>(
-        rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>()));
+    // The store is handed over, not copied: hold the previous one until it goes back. A store on
+    // a file that a fixture installed before making the guard (a harness) is the test's own and stays.
+    auto store = std::make_shared<std::unique_ptr<rt::SettingsStore>>();
+    const bool keepStore = rt::SettingsStore::Current().IsPersistent();
+    if (!keepStore) *store = rt::SettingsStore::SetCurrent(std::make_unique<rt::SettingsStore>());
     auto sink = rt::DebugLog::SetSink({});
     rt::DebugLog::SetSink(sink);
     const rt::LogChannel quiet = rt::DebugLog::QuietBelowChannel();
@@ -60,7 +62,7 @@ std::function<void()> RuntimeSnapshot() {
         else
             rt::Templates::ResetResourceRoot();
         rt::Paths::RestoreOverrides(paths);
-        rt::SettingsStore::SetCurrent(std::move(*store));
+        if (!keepStore) rt::SettingsStore::SetCurrent(std::move(*store));
         rt::DebugLog::SetSink(sink);
         rt::DebugLog::SetQuietBelow(quiet);
         rt::Clock::SetOverride(clock);
