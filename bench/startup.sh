@@ -13,29 +13,40 @@ tools=../shared/tools/measure-start
 [[ -x build/combyx ]] || { echo "startup: build/combyx missing; build first" >&2; exit 1; }
 export N=${N:-7} WATCH=${WATCH:-3}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# An X server of our own (the tools use the DISPLAY they are given).
+source bench/xvfb.sh
+start_xvfb 1080x1920x24
 # Each run in a data folder of its own; exec keeps the process (and its window's pid) the same.
 cat > "$work/fresh" <<SH
 #!/usr/bin/env bash
 exec "$PWD/build/combyx" --data-dir "\$(mktemp -d -p "$work")" "\$@"
 SH
 chmod +x "$work/fresh"
-field() { sed -n "s/.*[ ]$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
-peer=$("$tools/measure-content.sh" /usr/games/sgt-fifteen 2>/dev/null)
-p_content=$(field median "$peer"); p_map=$(field map_ms "$peer"); p_mb=$(field rss_mb "$peer")
-echo "peer sgt-fifteen: content $p_content ms, window $p_map ms, resident $p_mb MB"
-report() { # NAME ARGS...
-  local name=$1; shift
-  local line
-  line=$("$tools/measure-content.sh" "$work/fresh" "$@" 2>/dev/null) || true
-  local c m mb
-  c=$(field median "$line"); m=$(field map_ms "$line"); mb=$(field rss_mb "$line")
-  if [[ -z "$c" ]]; then echo "$name: no content painted ($line)"; return; fi
-  awk -v n="$name" -v c="$c" -v m="$m" -v mb="$mb" -v pc="$p_content" -v pm="$p_map" -v pmb="$p_mb" 'BEGIN {
-    printf "%s: content %.1f ms = %.2f of the peer (goal <= 0.50); window %.1f ms = %.2f of the peer (goal <= 0.60); resident %.1f MB (peer %.1f; goal <= 50)\n",
+field() { sed -n "s/.*[ ]$1=\([0-9.-]*\).*/\1/p" <<<"$2"; }
+# Rounds alternate between the programs, so a busy spell of the machine hits them all.
+names=("peer sgt-fifteen" "sandbox level 1" "gallery" "start-up scene")
+commands=("/usr/games/sgt-fifteen" "$work/fresh --sandbox --level 1" "$work/fresh --scene Gallery" "$work/fresh")
+declare -A content map rss
+for round in $(seq 0 "$N"); do
+  for i in "${!names[@]}"; do
+    # shellcheck disable=SC2086  # the command's words
+    line=$(N=1 WARMUP=0 "$tools/measure-content.sh" ${commands[$i]} 2>/dev/null) || true
+    (( round == 0 )) && continue  # a round to warm the page cache
+    content[$i]+=" $(field median "$line")"; map[$i]+=" $(field map_ms "$line")"; rss[$i]+=" $(field rss_mb "$line")"
+  done
+done
+med() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END{print (NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2}'; }
+# shellcheck disable=SC2086
+pc=$(med ${content[0]}); pm=$(med ${map[0]}); pmb=$(med ${rss[0]})
+echo "peer sgt-fifteen: content $pc ms, window $pm ms, resident $pmb MB (medians of $N)"
+for i in 1 2 3; do
+  # shellcheck disable=SC2086
+  c=$(med ${content[$i]}); m=$(med ${map[$i]}); mb=$(med ${rss[$i]})
+  awk -v n="${names[$i]}" -v c="$c" -v m="$m" -v mb="$mb" -v pc="$pc" -v pm="$pm" -v pmb="$pmb" 'BEGIN {
+    if (c < 0) printf "%s: no content painted; window %.1f ms = %.2f of the peer\n", n, m, m / pm
+    else printf "%s: content %.1f ms = %.2f of the peer (goal <= 0.50); window %.1f ms = %.2f of the peer (goal <= 0.60); resident %.1f MB (peer %.1f; goal <= 50)\n",
       n, c, c / pc, m, m / pm, mb, pmb
   }'
-}
-report "sandbox level 1" --sandbox --level 1
-report "gallery" --scene Gallery
-report "start-up scene" 
+done

@@ -5,6 +5,7 @@
 // made per drawn size.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -34,7 +35,10 @@ void BM_GalleryFrame(benchmark::State& state) {
     rt::SpriteTextureCache::Clear();
     if (state.range(1) == 0) {
         // The art the gallery template names, loaded ahead and stripped of its vector source.
-        const std::string scene = ReadFile(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources/Scenes/Gallery.json");
+        // The scene, its HUD and the widget templates the HUD is made of.
+        const std::string res = std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources/";
+        std::string scene = ReadFile(res + "Scenes/Gallery.json") + ReadFile(res + "UI/Gallery.json");
+        for (const auto& f : std::filesystem::directory_iterator(res + "UI/Widgets")) scene += ReadFile(f.path().string());
         const std::regex art("\"(Art/[A-Za-z0-9_/]+)\"");
         for (auto it = std::sregex_iterator(scene.begin(), scene.end(), art); it != std::sregex_iterator(); ++it)
             rt::SpriteAssets::Load((*it)[1].str())->source = nullptr;

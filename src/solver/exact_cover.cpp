@@ -206,29 +206,45 @@ bool ExactCover::RunBits(Result& result, uint64_t limit, const Visitor& visit) {
 }
 
 // Branches on the named items in turn; the options of each are tried whole, with every item's bit.
-bool ExactCover::SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
+// `from` is the option to start at (a search taken up again starts inside the list).
+bool ExactCover::SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit,
+                             size_t from) {
     if (index == m_first.size()) return SearchRest(covered, result, limit, visit);
     const FirstItem& f = m_first[index];
-    if ((f.bit.lo & covered.lo) | (f.bit.hi & covered.hi)) return SearchFirst(index + 1, covered, result, limit, visit);
-    for (const FirstOption& o : f.options) {
+    if ((f.bit.lo & covered.lo) | (f.bit.hi & covered.hi)) {
+        m_firstPos[index] = FIRST_SKIPPED;
+        return SearchFirst(index + 1, covered, result, limit, visit);
+    }
+    for (size_t j = from; j < f.options.size(); ++j) {
+        const FirstOption& o = f.options[j];
         if ((o.mask.lo & covered.lo) | (o.mask.hi & covered.hi)) continue;
         bool free = true;
         for (int c : o.counted) free = free && m_uses[c] > 0;
         if (!free) continue;
         const Mask next{covered.lo | o.mask.lo, covered.hi | o.mask.hi};
         if (!m_regionNeighbours.empty() && !RegionsOk(next, o.halo)) continue;
-        if (Interrupted(result)) return false;
-        for (int c : o.counted) --m_uses[c];
+        if (Interrupted(result)) {
+            SaveStop(static_cast<int>(index), static_cast<int>(j));
+            return false;
+        }
         ++result.nodes;
-        m_path.push_back(o.option);
-        const bool go = SearchFirst(index + 1, next, result, limit, visit);
-        m_path.pop_back();
-        for (int c : o.counted) ++m_uses[c];
-        if (!go) return false;
+        m_firstPos[index] = static_cast<int>(j);
+        if (!TakeFirst(index, j, next, result, limit, visit)) return false;
     }
     // A secondary item may also stay unused: its bit closes its other options.
-    if (f.secondary) return SearchFirst(index + 1, Mask{covered.lo | f.bit.lo, covered.hi | f.bit.hi}, result, limit, visit);
-    return true;
+    if (!f.secondary) return true;
+    m_firstPos[index] = FIRST_UNUSED;
+    return SearchFirst(index + 1, Mask{covered.lo | f.bit.lo, covered.hi | f.bit.hi}, result, limit, visit);
+}
+
+bool ExactCover::TakeFirst(size_t index, size_t j, Mask next, Result& result, uint64_t limit, const Visitor& visit) {
+    const FirstOption& o = m_first[index].options[j];
+    for (int c : o.counted) --m_uses[c];
+    m_path.push_back(o.option);
+    const bool go = SearchFirst(index + 1, next, result, limit, visit);
+    m_path.pop_back();
+    for (int c : o.counted) ++m_uses[c];
+    return go;
 }
 
 bool ExactCover::SearchRest(Mask start, Result& result, uint64_t limit, const Visitor& visit) {
@@ -332,6 +348,7 @@ void ExactCover::BuildBits() {
     // When an item's runs all have their own bit and those bits sit within one word's span, the
     // search picks the free runs out of the covered mask by shifting it, without a test per run.
     m_windowed = !m_runs.empty();
+    m_runSlot.assign(m_runs.size(), 0);
     m_itemWindow.assign(m_primary, {});
     m_windowRuns.assign(static_cast<size_t>(m_primary) * 64, 0);
     for (int item = 0; item < m_primary && m_windowed; ++item) {
@@ -349,6 +366,7 @@ void ExactCover::BuildBits() {
             }
             w.runs |= uint64_t{1} << (b - w.base);
             m_windowRuns[static_cast<size_t>(item) * 64 + (b - w.base)] = r;
+            m_runSlot[static_cast<size_t>(r)] = b - w.base;
         }
     }
 
@@ -473,17 +491,25 @@ bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     return true;
 }
 
+int ExactCover::LowestOpen(Mask covered) const {
+    // Primary items hold bits 0 … m_primary − 1.
+    if (const uint64_t open = ~covered.lo & m_primaryLo) return std::countr_zero(open);
+    if (const uint64_t openHi = ~covered.hi & m_primaryHi) return 64 + std::countr_zero(openHi);
+    return -1;
+}
+
 template <bool Narrow, bool Counted, bool Regions>
 bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
-    // Lowest primary item not yet covered (primary items hold bits 0 … m_primary − 1).
-    int item;
-    if (const uint64_t open = ~covered.lo & m_primaryLo)
-        item = std::countr_zero(open);
-    else if (const uint64_t openHi = ~covered.hi & m_primaryHi)
-        item = 64 + std::countr_zero(openHi);
-    else
-        return Report(result, limit, visit, m_path);
+    const int item = LowestOpen(covered);
+    if (item < 0) return Report(result, limit, visit, m_path);
+    return Expand<Narrow, Counted, Regions>(covered, item, -1, 0, result, limit, visit);
+}
 
+// Tries the options of the item's runs, from run `fromRun` and its entry `fromEntry` when a
+// search is taken up again (-1: from the first).
+template <bool Narrow, bool Counted, bool Regions>
+bool ExactCover::Expand(Mask covered, int item, int fromRun, int fromEntry, Result& result, uint64_t limit,
+                        const Visitor& visit) {
     if constexpr (Narrow && !Counted) {
         if (m_windowed) {
             const Window w = m_itemWindow[item];
@@ -492,9 +518,12 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                                   : w.base < 64 ? (covered.lo >> w.base) | (covered.hi << (64 - w.base))
                                                 : covered.hi >> (w.base - 64);
             const int* const at = m_windowRuns.data() + static_cast<size_t>(item) * 64;
-            for (uint64_t free = w.runs & ~used; free; free &= free - 1) {
-                const Run* run = m_runs.data() + at[std::countr_zero(free)];
-                for (int k = run->begin; k < run->end; ++k) {
+            uint64_t free = w.runs & ~used;
+            if (fromRun >= 0) free &= ~((uint64_t{1} << m_runSlot[static_cast<size_t>(fromRun)]) - 1);
+            for (; free; free &= free - 1) {
+                const int r = at[std::countr_zero(free)];
+                const Run* run = m_runs.data() + r;
+                for (int k = r == fromRun ? fromEntry : run->begin; k < run->end; ++k) {
                     const uint64_t lo = m_runLo[k];
                     if (lo & covered.lo) continue;
                     const Mask next{covered.lo | lo | run->bit.lo, covered.hi | run->bit.hi};
@@ -503,7 +532,10 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                                         : !RegionsOk(next, m_runHalo[k]))
                             continue;
                     }
-                    if (Interrupted(result)) return false;
+                    if (Interrupted(result)) {
+                        SaveStop(-1, k);
+                        return false;
+                    }
                     ++result.nodes;
                     m_path.push_back(m_runOptions[k]);
                     const bool go = SearchBits<Narrow, Counted, Regions>(next, result, limit, visit);
@@ -515,12 +547,13 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
         }
     }
     const Run* const runEnd = m_runs.data() + m_itemRuns[item + 1];
-    for (const Run* run = m_runs.data() + m_itemRuns[item]; run != runEnd; ++run) {
+    const Run* const runFrom = m_runs.data() + (fromRun >= 0 ? fromRun : m_itemRuns[item]);
+    for (const Run* run = runFrom; run != runEnd; ++run) {
         if ((run->bit.lo & covered.lo) | (run->bit.hi & covered.hi)) continue;
         if constexpr (Counted) {
             if (run->counted >= 0 && m_uses[run->counted] == 0) continue;
         }
-        for (int k = run->begin; k < run->end; ++k) {
+        for (int k = fromRun >= 0 && run == runFrom ? fromEntry : run->begin; k < run->end; ++k) {
             Mask m;
             if constexpr (Narrow) {
                 m.lo = m_runLo[k];
@@ -534,7 +567,10 @@ bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const 
                 if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo) : !RegionsOk(next, m_runHalo[k]))
                     continue;
             }
-            if (Interrupted(result)) return false;
+            if (Interrupted(result)) {
+                SaveStop(-1, k);
+                return false;
+            }
             const int* c0 = nullptr;
             const int* c1 = nullptr;
             if constexpr (Counted) {
@@ -576,16 +612,117 @@ ExactCover::Result ExactCover::Solve(const Limits& limits, const Visitor& visit)
         result.stopped = Stop::Solutions;
         return result;
     }
+    m_resume.valid = false;
     if (UsesBits()) {
         if (!m_bitsBuilt) BuildBits();
         m_uses = m_capacity;
         m_path.clear();
+        m_firstPos.assign(m_first.size(), FIRST_SKIPPED);
         result.complete = RunBits(result, limit, visit);
         return result;
     }
     m_choice.clear();
     result.complete = Search(result, limit, visit);
     return result;
+}
+
+void ExactCover::SaveStop(int firstIndex, int entry) {
+    m_resume.valid = true;
+    m_resume.path = m_path;
+    m_resume.firstPos = m_firstPos;
+    m_resume.firstIndex = firstIndex;
+    m_resume.entry = entry;
+}
+
+bool ExactCover::CanContinue() const { return m_resume.valid && m_bitsBuilt && UsesBits(); }
+
+ExactCover::Result ExactCover::Continue(const Limits& limits, const Visitor& visit) {
+    Result result;
+    if (!CanContinue()) {
+        result.complete = false;
+        return result;
+    }
+    m_limits = limits;
+    m_nextCheck = 0;
+    const Resume from = std::move(m_resume);
+    m_resume = {};
+    if (limits.solutions == 0) {
+        m_resume = from;
+        result.complete = false;
+        result.stopped = Stop::Solutions;
+        return result;
+    }
+    m_uses = m_capacity;
+    m_path.clear();
+    m_firstPos = from.firstPos;
+    result.complete = ResumeFirst(0, Mask{}, from, result, visit);
+    return result;
+}
+
+// Walks down the stopped search's path again, without counting what it had counted, and goes on
+// from each level's next choice on the way back up, as the search itself would have.
+bool ExactCover::ResumeFirst(size_t index, Mask covered, const Resume& from, Result& result, const Visitor& visit) {
+    const uint64_t limit = m_limits.solutions;
+    if (index == m_first.size()) return ResumeBits(covered, from, result, visit);
+    if (static_cast<int>(index) == from.firstIndex)
+        return SearchFirst(index, covered, result, limit, visit, static_cast<size_t>(from.entry));
+    const FirstItem& f = m_first[index];
+    const int pos = from.firstPos[index];
+    if (pos == FIRST_SKIPPED) return ResumeFirst(index + 1, covered, from, result, visit);
+    if (pos == FIRST_UNUSED)
+        return ResumeFirst(index + 1, Mask{covered.lo | f.bit.lo, covered.hi | f.bit.hi}, from, result, visit);
+    const FirstOption& o = f.options[static_cast<size_t>(pos)];
+    for (int c : o.counted) --m_uses[c];
+    m_path.push_back(o.option);
+    const bool go = ResumeFirst(index + 1, Mask{covered.lo | o.mask.lo, covered.hi | o.mask.hi}, from, result, visit);
+    m_path.pop_back();
+    for (int c : o.counted) ++m_uses[c];
+    if (!go) return false;
+    return SearchFirst(index, covered, result, limit, visit, static_cast<size_t>(pos) + 1);
+}
+
+bool ExactCover::ResumeBits(Mask covered, const Resume& from, Result& result, const Visitor& visit) {
+    const uint64_t limit = m_limits.solutions;
+    const size_t depth = m_path.size();
+    const int item = LowestOpen(covered);
+    const auto runOf = [&](int k) {
+        int r = m_itemRuns[item];
+        while (m_runs[r].end <= k) ++r;
+        return r;
+    };
+    if (depth == from.path.size()) {
+        // The option the budget stopped before.
+        const int r = runOf(from.entry);
+        return ExpandAny(covered, item, r, from.entry, result, limit, visit);
+    }
+    int k = m_runs[m_itemRuns[item]].begin;
+    while (m_runOptions[k] != from.path[depth]) ++k;
+    const int r = runOf(k);
+    const Run& run = m_runs[r];
+    const Mask m = m_runMasks[k];
+    const int* c0 = m_runCountedItems.data() + m_runCountedStart[k];
+    const int* c1 = m_runCountedItems.data() + m_runCountedStart[k + 1];
+    if (run.counted >= 0) --m_uses[run.counted];
+    for (const int* c = c0; c != c1; ++c) --m_uses[*c];
+    m_path.push_back(m_runOptions[k]);
+    const bool go = ResumeBits(Mask{covered.lo | m.lo | run.bit.lo, covered.hi | m.hi | run.bit.hi}, from, result, visit);
+    m_path.pop_back();
+    if (run.counted >= 0) ++m_uses[run.counted];
+    for (const int* c = c0; c != c1; ++c) ++m_uses[*c];
+    if (!go) return false;
+    return ExpandAny(covered, item, r, k + 1, result, limit, visit);
+}
+
+bool ExactCover::ExpandAny(Mask covered, int item, int fromRun, int fromEntry, Result& result, uint64_t limit,
+                           const Visitor& visit) {
+    const bool counted = m_anyCounted || std::any_of(m_runs.begin(), m_runs.end(), [](const Run& r) { return r.counted >= 0; });
+    const bool regions = !m_regionNeighbours.empty();
+    if (m_narrow && !counted && !regions) return Expand<true, false, false>(covered, item, fromRun, fromEntry, result, limit, visit);
+    if (m_narrow && !counted && regions) return Expand<true, false, true>(covered, item, fromRun, fromEntry, result, limit, visit);
+    if (counted && !regions) return Expand<false, true, false>(covered, item, fromRun, fromEntry, result, limit, visit);
+    if (counted && regions) return Expand<false, true, true>(covered, item, fromRun, fromEntry, result, limit, visit);
+    if (!regions) return Expand<false, false, false>(covered, item, fromRun, fromEntry, result, limit, visit);
+    return Expand<false, false, true>(covered, item, fromRun, fromEntry, result, limit, visit);
 }
 
 }  // namespace solver

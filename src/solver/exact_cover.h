@@ -57,6 +57,13 @@ public:
     // can be solved again.
     Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max(), const Visitor& visit = {});
     Result Solve(const Limits& limits, const Visitor& visit = {});
+    // Takes up a bit-engine search that the node budget or the stop flag ended, where it stopped,
+    // under new limits: a search can run in slices (an editor's frames). The answer counts only
+    // this slice; `first` is set when the slice found a cover. A new Solve, a changed problem or
+    // a search that ended otherwise leaves nothing to take up (the answer is then empty and
+    // incomplete, with no stop reason). The links engine does not take searches up.
+    Result Continue(const Limits& limits, const Visitor& visit = {});
+    bool CanContinue() const;
     // Items to branch on first, in order, before the fill of the lowest uncovered item: the
     // problem knows which choice cuts the search most (on tilings: the piece that breaks the
     // board's symmetry, or the one with fewest places). An item already covered is passed over;
@@ -91,8 +98,28 @@ private:
     };
     void BuildBits();
     bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
-    bool SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+    bool SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit,
+                     size_t from = 0);
+    bool TakeFirst(size_t index, size_t j, Mask next, Result& result, uint64_t limit, const Visitor& visit);
     bool SearchRest(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+    int LowestOpen(Mask covered) const;
+    template <bool Narrow, bool Counted, bool Regions>
+    bool Expand(Mask covered, int item, int fromRun, int fromEntry, Result& result, uint64_t limit,
+                const Visitor& visit);
+    bool ExpandAny(Mask covered, int item, int fromRun, int fromEntry, Result& result, uint64_t limit,
+                   const Visitor& visit);
+    // Where a stopped search stood: the options down its path, the named items' choices, and the
+    // option it was about to try (a named item's index and option, or firstIndex -1 and a run entry).
+    struct Resume {
+        bool valid = false;
+        std::vector<int> path;
+        std::vector<int> firstPos;
+        int firstIndex = -1;
+        int entry = 0;
+    };
+    void SaveStop(int firstIndex, int entry);
+    bool ResumeFirst(size_t index, Mask covered, const Resume& from, Result& result, const Visitor& visit);
+    bool ResumeBits(Mask covered, const Resume& from, Result& result, const Visitor& visit);
     template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
@@ -138,6 +165,10 @@ private:
         bool secondary = false;
         std::vector<FirstOption> options;
     };
+    static constexpr int FIRST_SKIPPED = -2, FIRST_UNUSED = -1;
+    std::vector<int> m_firstPos;                // per named item: its option tried, or skipped / unused
+    Resume m_resume;
+    std::vector<int> m_runSlot;                 // per run, its bit's offset in its item's window
     std::vector<int> m_firstItems;
     std::vector<FirstItem> m_first;             // built with the bits
     std::vector<int> m_uses;                    // uses left per item of capacity > 1

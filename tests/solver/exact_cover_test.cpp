@@ -311,3 +311,68 @@ TEST(PentominoProblem, AllTilingsOfSixByTenFromOneQuarterAndTheirMirrors) {
     // Odd sides: the whole search, X first.
     EXPECT_EQ(solver::PentominoProblem::SolveAll(20, 3).solutions, 8u);
 }
+
+TEST(ExactCover, ASearchInSlicesCountsWhatOneSearchCounts) {
+    // Problems of each shape the bit engine runs: one word with the fill by runs, named first
+    // items (a secondary one among them), capacities, the region rule past 64 items.
+    std::vector<ExactCover> problems;
+    problems.push_back(ExactCover(18));
+    for (int i = 0; i < 18; ++i) problems.back().AddOption(std::vector{i});
+    for (int i = 0; i + 1 < 18; ++i) problems.back().AddOption(std::vector{i, i + 1});
+    problems.push_back(solver::PentominoProblem::Build(20, 3, {.oneQuarter = true, .regionRule = true, .xFirst = true}));
+    problems.push_back(ExactCover(6, {2, 1}));
+    for (int c = 0; c < 6; ++c) {
+        problems.back().AddOption(std::vector{c, 6});
+        problems.back().AddOption(std::vector{c, 7});
+        if (c + 1 < 6) problems.back().AddOption(std::vector{c, c + 1});
+    }
+    problems.back().SetFirstItems({7});
+    problems.push_back(ExactCover(90));
+    std::vector<std::vector<int>> next(90);
+    for (int i = 0; i + 1 < 90; ++i) {
+        next[i].push_back(i + 1);
+        problems.back().AddOption(std::vector{i, i + 1});
+        if (i >= 66 && i + 2 < 90) problems.back().AddOption(std::vector{i, i + 1, i + 2});
+    }
+    problems.back().SetRegionRule(next, 2);
+
+    for (size_t p = 0; p < problems.size(); ++p) {
+        ExactCover& x = problems[p];
+        x.SetEngine(ExactCover::Engine::Bits);
+        const auto whole = x.Solve(100000);
+        ASSERT_GT(whole.solutions, 1u) << p;
+        for (uint64_t budget : {1u, 7u, 500u}) {
+            ExactCover::Limits slice;
+            slice.nodes = budget;
+            slice.solutions = 100000;
+            auto r = x.Solve(slice);
+            uint64_t solutions = r.solutions, nodes = r.nodes, slices = 1;
+            std::vector<int> first = r.first;
+            while (r.stopped == ExactCover::Stop::Nodes) {
+                ASSERT_TRUE(x.CanContinue());
+                ASSERT_LE(r.nodes, budget);
+                slice.solutions = 100000 - solutions;  // the limit counts one slice
+                r = x.Continue(slice);
+                if (first.empty()) first = r.first;
+                solutions += r.solutions;
+                nodes += r.nodes;
+                ++slices;
+            }
+            EXPECT_EQ(solutions, whole.solutions) << p << " budget " << budget;
+            EXPECT_EQ(nodes, whole.nodes) << p << " budget " << budget;
+            EXPECT_EQ(first, whole.first) << p << " budget " << budget;
+            EXPECT_GE(slices, whole.nodes / budget) << p;
+            EXPECT_FALSE(x.CanContinue());
+        }
+    }
+    // Nothing to take up after a search that ran to its end, or on the links engine.
+    ExactCover links = solver::PentominoProblem::Build(20, 3);
+    links.SetEngine(ExactCover::Engine::Links);
+    ExactCover::Limits tiny;
+    tiny.nodes = 3;
+    EXPECT_EQ(links.Solve(tiny).stopped, ExactCover::Stop::Nodes);
+    EXPECT_FALSE(links.CanContinue());
+    const auto none = links.Continue(tiny);
+    EXPECT_FALSE(none.complete);
+    EXPECT_EQ(none.nodes, 0u);
+}

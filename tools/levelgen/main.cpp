@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,20 +60,25 @@ int Generate(int from, int to, uint64_t seed, const fs::path& out, bool quiet) {
     std::error_code ec;
     fs::create_directories(out, ec);
     using Combyx::LevelGenerator;
-    // Lobby levels are placed by grade within their group, so they are made all at once.
-    std::optional<std::vector<LevelGenerator::Level>> lobby;
-    if (from <= LevelGenerator::LOBBY_LEVELS && to >= 1) {
-        lobby = LevelGenerator::GenerateLobby(seed);
-        if (!lobby) {
-            std::cerr << "the lobby's levels could not all be made\n";
-            return 1;
-        }
-    }
+    // Lobby levels are placed by grade within their group, so a group is made whole.
+    std::map<int, std::vector<LevelGenerator::Level>> groups;
     int failures = 0;
     for (int level = from; level <= to; ++level) {
-        const auto made = level >= 1 && level <= LevelGenerator::LOBBY_LEVELS
-                              ? std::optional((*lobby)[static_cast<size_t>(level - 1)])
-                              : LevelGenerator::Generate(level, seed);
+        std::optional<LevelGenerator::Level> made;
+        if (level >= 1 && level <= LevelGenerator::LOBBY_LEVELS) {
+            const int group = (level - 1) / LevelGenerator::GROUP_LEVELS;
+            if (!groups.count(group)) {
+                auto g = LevelGenerator::GenerateGroup(group, seed);
+                if (!g) {
+                    std::cerr << "group " << group + 1 << ": its levels could not all be made\n";
+                    return 1;
+                }
+                groups[group] = std::move(*g);
+            }
+            made = groups[group][static_cast<size_t>((level - 1) % LevelGenerator::GROUP_LEVELS)];
+        } else {
+            made = LevelGenerator::Generate(level, seed);
+        }
         if (!made) {
             std::cerr << "level " << level << ": no level met the plan\n";
             ++failures;

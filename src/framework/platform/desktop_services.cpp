@@ -1,5 +1,6 @@
 #include "framework/platform/desktop_services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::Sys {
 namespace {
@@ -149,6 +151,8 @@ void DesktopQueue::Detach() {
 
 void DesktopQueue::After(float seconds, std::function<void()> fn) {
     Q().tasks.push_back({rt::Time::UnscaledTimeAsDouble() + seconds, rt::Time::FrameCount() + 1, std::move(fn)});
+    // An idle window sleeps until something is due; the answer is.
+    rt::Wake::After(std::max(seconds, 0.0f), true);
 }
 
 void DesktopQueue::Pump() {
@@ -165,6 +169,9 @@ void DesktopQueue::Pump() {
         }
     }
     for (auto& t : due) t.fn();
+    double next = -1;
+    for (const auto& t : Q().tasks) next = next < 0 ? t.due : std::min(next, t.due);
+    if (next >= 0) rt::Wake::After(std::max(0.0, next - now), true);
 }
 
 size_t DesktopQueue::Pending() { return Q().tasks.size(); }
@@ -317,10 +324,18 @@ void DesktopStore::Detach(const StoreListener* listener) {
 void DesktopStore::Deliver(const Record& record) {
     const auto product = Find(record.product);
     if (!m_listener || !product) return;
-    StoreProduct handed = *product;
-    handed.transactionID = record.transaction;
-    handed.receipt = "desktop-receipt:" + record.transaction;
-    if (m_listener->ProcessPurchase(handed) == PurchaseProcessingResult::Complete) Finish(record);
+    // The product holds the purchase's receipt while the game processes it, as a store's does.
+    const std::string ownReceipt = product->receipt, ownTransaction = product->transactionID;
+    product->transactionID = record.transaction;
+    product->receipt = "desktop-receipt:" + record.transaction;
+    const StoreProduct handed = *product;
+    if (m_listener->ProcessPurchase(handed) == PurchaseProcessingResult::Complete) {
+        Finish(record);
+        if (product->type != ProductType::NonConsumable) {
+            product->receipt = ownReceipt;
+            product->transactionID = ownTransaction;
+        }
+    }
 }
 
 void DesktopStore::Finish(const Record& record) {

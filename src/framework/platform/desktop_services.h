@@ -153,6 +153,10 @@ public:
     explicit DesktopGameService(std::shared_ptr<const ServiceScript> script);
     bool IsAuthenticated() const override { return m_stored.signedIn; }
     void Authenticate(std::function<void(bool)> callback) override;
+    void AuthenticateAsked(std::function<void(bool)> callback) override {
+        m_asked = true;
+        Authenticate(std::move(callback));
+    }
     void SignOut() override;
     void LoadAchievements(std::function<void(std::optional<std::vector<AchievementEntry>>)> callback) override;
     void ReportProgress(std::string_view id, double percent, std::function<void(bool)> callback) override;
@@ -164,8 +168,6 @@ public:
     static Stored ParseStored(std::string_view text);
     static std::string WriteStored(const Stored& stored);
     const Stored& State() const { return m_stored; }
-    // The next Authenticate shows the sign-in sheet (the player asked to sign in).
-    void ExpectAsked() { m_asked = true; }
 
 private:
     void Save() const;

@@ -32,6 +32,8 @@ public:
     virtual void Authenticate(std::function<void(bool)> callback) {
         if (callback) callback(false);
     }
+    // A sign-in the player asked for: the service may show its own sheet.
+    virtual void AuthenticateAsked(std::function<void(bool)> callback) { Authenticate(std::move(callback)); }
     virtual void SignOut() {}
     virtual void SetPopupGravityBottom() {}
 

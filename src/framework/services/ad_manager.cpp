@@ -4,6 +4,7 @@
 #include "framework/platform/device.h"
 #include "runtime/audio/audio_engine.h"
 #include "runtime/core/wake.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu {
 
@@ -11,6 +12,8 @@ using Sys::AdService;
 
 void ADManager::SetIsAdvertising(bool advertising) {
     m_isAdvertising = advertising;
+    // The result goes out in the next update; an idle window must step it.
+    if (!advertising) rt::Wake::NextFrame();
     // Results are handed over in the next Update, also on a screen that is otherwise still.
     rt::Wake::NextFrame();
     if (rt::AudioEngine* audio = rt::AudioEngine::Instance()) audio->SetMasterVolume(advertising ? 0.0f : 1.0f);
@@ -87,6 +90,7 @@ bool ADManager::IntervalPassed(bool ignoreInterval) const {
 }
 
 void ADManager::RetirePending() {
+    rt::Wake::NextFrame();
     if (m_interstitialResultCallback) m_retired.push_back(std::exchange(m_interstitialResultCallback, nullptr));
     if (m_rewardResultCallback) {
         const bool earned = m_rewardState == RewardState::Rewarded;

@@ -52,7 +52,7 @@ void PlatformService::SignIn(std::function<void(bool)> resultCallback) {
         return;
     }
     rt::Ref<PlatformService> self(this);
-    GameServiceClient::Current().Authenticate([self, resultCallback = std::move(resultCallback)](bool success) {
+    GameServiceClient::Current().AuthenticateAsked([self, resultCallback = std::move(resultCallback)](bool success) {
         if (PlatformService* s = self.Get(); s && !s->m_achievements.empty()) s->LoadAchievements();
         Options::SetAudoSignIn(success);
         if (resultCallback) resultCallback(success);

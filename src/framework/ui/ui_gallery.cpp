@@ -3,6 +3,7 @@
 #include "framework/ui/ui_manager.h"
 #include "framework/ui/ui_message.h"
 #include "framework/ui/widgets/button_ext.h"
+#include "framework/ui/widgets/jumpping_indicator.h"
 #include "framework/ui/widgets/progressive_point.h"
 #include "framework/ui/widgets/progressive_slider.h"
 
@@ -31,6 +32,10 @@ UIMessage* UIGallery::OnTwoButtons() {
 
 void UIGallery::OnNotice() { UIManager::Notice("ad_not_ready"); }
 
+void UIGallery::OnGift() {
+    if (Helper::JumppingIndicator* badge = m_badge.Get()) badge->SetIsActive(!badge->IsActive());
+}
+
 }  // namespace Kestu::UI
 
 RT_REGISTER_TYPE(Kestu::UI::UIGallery, "Kestu.UI.UIGallery") {
@@ -40,7 +45,9 @@ RT_REGISTER_TYPE(Kestu::UI::UIGallery, "Kestu.UI.UIGallery") {
     type.Field("m_stars", &G::m_stars);
     type.Field("m_locked", &G::m_locked);
     type.Field("m_coolDown", &G::m_coolDown);
+    type.Field("m_badge", &G::m_badge);
     type.Operation("OnMessage", &G::OnMessage);
     type.Operation("OnTwoButtons", &G::OnTwoButtons);
     type.Operation("OnNotice", &G::OnNotice);
+    type.Operation("OnGift", &G::OnGift);
 }

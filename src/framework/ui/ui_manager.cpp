@@ -1,5 +1,7 @@
 #include "framework/ui/ui_manager.h"
 
+#include "runtime/ui/ui_system.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -212,16 +214,17 @@ UILayer* UIManager::Obtain(std::string_view uiName) {
 }
 
 UILayer* UIManager::Open(std::string_view uiName, const ArgumentList& args) {
-    if (IsOpen(uiName)) {
-        for (auto it = m_popupLayerStack.begin(); it != m_popupLayerStack.end(); ++it) {
-            UILayer* layer = it->Get();
-            if (!layer || layer->gameObject().Name() != uiName) continue;
-            rt::Ref<UILayer> ref = *it;
-            m_popupLayerStack.erase(it);
-            layer->transform().SetAsLastSibling();
-            m_popupLayerStack.push_back(ref);
-            return layer;
-        }
+    // A stacked screen of that name is only raised. One that is already closing is not: raising
+    // it would swallow the new request (a dialog's callback opening the next dialog) and then
+    // vanish, so a fresh one is made.
+    for (auto it = m_popupLayerStack.begin(); it != m_popupLayerStack.end(); ++it) {
+        UILayer* layer = it->Get();
+        if (!layer || layer->IsClosing() || layer->gameObject().Name() != uiName) continue;
+        rt::Ref<UILayer> ref = *it;
+        m_popupLayerStack.erase(it);
+        layer->transform().SetAsLastSibling();
+        m_popupLayerStack.push_back(ref);
+        return layer;
     }
     UILayer* layer = Obtain(uiName);
     if (!layer) {
@@ -412,6 +415,14 @@ void UIManager::TakeScreenShot(const std::string& fileName, rt::RectTransform* r
         if (done) done(false);
         return;
     }
+    // A picture left from an earlier capture must never be shared in place of this one.
+    std::error_code removed;
+    std::filesystem::remove(rt::Paths::PersistentDataFolder() / fileName, removed);
+    if (!rt::UiSystem::CurrentRenderer()) {
+        Log::Error("Screenshot refused: nothing draws the frame.");
+        if (done) done(false);
+        return;
+    }
     const rt::Canvas* canvas = rect->gameObject().GetComponentInParent<rt::Canvas>();
     const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
     const glm::vec2 size = rect->Size() * scale;
@@ -434,7 +445,15 @@ rt::Routine UIManager::CaptureRoutine(std::string fileName, rt::Rect area, std::
         if (image && image->width > 0 && image->height > 0) {
             std::error_code ec;
             std::filesystem::create_directories(file.parent_path(), ec);
-            ok = rt::ImageCodec::SaveJpeg(*image, file);
+            // Written beside and renamed, so a reader never sees half a picture.
+            std::filesystem::path partial = file;
+            partial += ".tmp";
+            ok = rt::ImageCodec::SaveJpeg(*image, partial);
+            if (ok) {
+                std::filesystem::rename(partial, file, ec);
+                ok = !ec;
+            }
+            if (!ok) std::filesystem::remove(partial, ec);
         }
         if (!ok) Log::Error("Screenshot not written: " + file.filename().string());
         if (done) done(ok);

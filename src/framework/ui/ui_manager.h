@@ -78,7 +78,8 @@ public:
     std::vector<RatioConfig> m_ratioConfigs;
     float m_bannerSize = 96;
 
-    // Opening and finding screens.
+    // Opening and finding screens. A popup or tip already on the stack (and not closing) is only
+    // raised: no second Open, no arguments, no sound.
     UILayer* Open(std::string_view uiName, const ArgumentList& args = {});
     template <class T>
     T* Open(std::string_view uiName, const ArgumentList& args = {}) {

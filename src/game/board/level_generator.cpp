@@ -503,36 +503,46 @@ std::optional<LevelGenerator::Level> LevelGenerator::Generate(int level, uint64_
                              [&](const Level& a, const Level& b) { return off(a) < off(b); });
 }
 
-// Each group but the first row of the first is one pool sorted by grade: the nine easiest
-// after the first row become the breathers, the rest fill the rows in rising order.
 std::optional<std::vector<LevelGenerator::Level>> LevelGenerator::GenerateLobby(uint64_t seed) {
     std::vector<Level> levels;
-    for (int level = 1; level <= LOBBY_LEVELS; ++level) {
+    for (int group = 0; group < LOBBY_LEVELS / GROUP_LEVELS; ++group) {
+        auto made = GenerateGroup(group, seed);
+        if (!made) return std::nullopt;
+        levels.insert(levels.end(), made->begin(), made->end());
+    }
+    return levels;
+}
+
+// A group is one pool sorted by grade (the first group from level 11): a later group's nine
+// easiest become its first row, the next nine easiest the breathers, the rest fill the rows in
+// rising order.
+std::optional<std::vector<LevelGenerator::Level>> LevelGenerator::GenerateGroup(int group, uint64_t seed) {
+    if (group < 0 || group >= LOBBY_LEVELS / GROUP_LEVELS) return std::nullopt;
+    const int base = group * GROUP_LEVELS;
+    std::vector<Level> levels;
+    for (int level = base + 1; level <= base + GROUP_LEVELS; ++level) {
         auto made = Generate(level, seed);
         if (!made) return std::nullopt;
         levels.push_back(std::move(*made));
     }
     const auto byGrade = [](const Level& a, const Level& b) { return a.grade.effort < b.grade.effort; };
-    for (int group = 0; group < LOBBY_LEVELS / GROUP_LEVELS; ++group) {
-        // Levels 1 … 10 keep their places (the first row, then the level that sets the smallest size).
-        const int first = group == 0 ? ROW_LEVELS + 2 : group * GROUP_LEVELS + 1;
-        const int last = (group + 1) * GROUP_LEVELS;
-        std::vector<Level> pool(levels.begin() + (first - 1), levels.begin() + last);
-        std::stable_sort(pool.begin(), pool.end(), byGrade);
-        if (group == 0) std::stable_sort(levels.begin(), levels.begin() + ROW_LEVELS, byGrade);
-        std::vector<int> breathers, rest;
-        for (int level = first; level <= last; ++level) (IsBreather(level) ? breathers : rest).push_back(level);
-        // The first row of a later group takes the easiest; its breathers come right after.
-        size_t next = 0;
-        std::vector<int> order;
-        if (group > 0) {
-            order.assign(rest.begin(), rest.begin() + ROW_LEVELS);
-            rest.erase(rest.begin(), rest.begin() + ROW_LEVELS);
-        }
-        order.insert(order.end(), breathers.begin(), breathers.end());
-        order.insert(order.end(), rest.begin(), rest.end());
-        for (int level : order) levels[static_cast<size_t>(level - 1)] = pool[next++];
+    // Levels 1 … 10 keep their places (the first row, then the level that sets the smallest size).
+    const int first = group == 0 ? ROW_LEVELS + 2 : base + 1;
+    const int last = base + GROUP_LEVELS;
+    std::vector<Level> pool(levels.begin() + (first - base - 1), levels.end());
+    std::stable_sort(pool.begin(), pool.end(), byGrade);
+    if (group == 0) std::stable_sort(levels.begin(), levels.begin() + ROW_LEVELS, byGrade);
+    std::vector<int> breathers, rest;
+    for (int level = first; level <= last; ++level) (IsBreather(level) ? breathers : rest).push_back(level);
+    std::vector<int> order;
+    if (group > 0) {
+        order.assign(rest.begin(), rest.begin() + ROW_LEVELS);
+        rest.erase(rest.begin(), rest.begin() + ROW_LEVELS);
     }
+    order.insert(order.end(), breathers.begin(), breathers.end());
+    order.insert(order.end(), rest.begin(), rest.end());
+    size_t next = 0;
+    for (int level : order) levels[static_cast<size_t>(level - base - 1)] = pool[next++];
     return levels;
 }
 

@@ -54,6 +54,8 @@ public:
     // Levels 1 … 270 in lobby order: each group's levels sorted by grade into rising rows with
     // a breather in each. The same seed gives the same levels.
     static std::optional<std::vector<Level>> GenerateLobby(uint64_t seed);
+    // The 90 levels of one group (0 … 2) in lobby order, as GenerateLobby places them.
+    static std::optional<std::vector<Level>> GenerateGroup(int group, uint64_t seed);
 };
 
 }  // namespace Combyx

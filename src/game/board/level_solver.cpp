@@ -8,6 +8,14 @@
 namespace Combyx {
 namespace {
 
+solver::ExactCover::Limits ToSolver(const LevelSolver::Limits& limits) {
+    solver::ExactCover::Limits l;
+    l.solutions = limits.solutions;
+    l.nodes = limits.nodes;
+    l.stop = limits.stop;
+    return l;
+}
+
 bool Less(glm::ivec2 a, glm::ivec2 b) { return a.x != b.x ? a.x < b.x : a.y < b.y; }
 
 std::vector<glm::ivec2> Sorted(std::vector<glm::ivec2> v) {
@@ -116,38 +124,46 @@ LevelSolver::Result LevelSolver::Solve(uint64_t limit) {
 }
 
 LevelSolver::Result LevelSolver::Solve(const Limits& limits) {
-    Result result;
+    m_total = {};
     if (m_cells.empty()) {
-        result.solutions = 1;  // nothing to cover: complete at once
-        return result;
+        m_total.solutions = 1;  // nothing to cover: complete at once
+        return m_total;
     }
-    solver::ExactCover::Limits l;
-    l.solutions = limits.solutions;
-    l.nodes = limits.nodes;
-    l.stop = limits.stop;
-    const auto r = m_problem->Solve(l);
-    result.solutions = r.solutions;
-    result.nodes = r.nodes;
-    result.complete = r.complete;
-    using S = solver::ExactCover::Stop;
-    result.stopped = r.stopped == S::Nodes ? Stop::Nodes
-                     : r.stopped == S::Flag ? Stop::Flag
-                     : r.stopped == S::None ? Stop::None
-                                            : Stop::Solutions;
-    if (r.solutions == 0) return result;
+    const auto r = m_problem->Solve(ToSolver(limits));
+    return Add(r.solutions, r.nodes, r.complete, static_cast<int>(r.stopped), r.first);
+}
 
-    // Hand the placements of each group to its pieces in level order.
-    std::vector<size_t> used(m_groups.size(), 0);
-    std::map<int32_t, std::vector<glm::ivec2>> byPiece;
-    for (int option : r.first) {
-        const auto& [group, cells] = m_options[option];
-        byPiece[m_groups[group].pieces[used[group]++]] = cells;
+LevelSolver::Result LevelSolver::Continue(const Limits& limits) {
+    if (m_cells.empty() || !m_problem->CanContinue()) return m_total;
+    const auto r = m_problem->Continue(ToSolver(limits));
+    return Add(r.solutions, r.nodes, r.complete, static_cast<int>(r.stopped), r.first);
+}
+
+LevelSolver::Result LevelSolver::Add(uint64_t solutions, uint64_t nodes, bool complete, int stop,
+                                     const std::vector<int>& first) {
+    using S = solver::ExactCover::Stop;
+    const S stopped = static_cast<S>(stop);
+    m_total.nodes += nodes;
+    m_total.complete = complete;
+    m_total.stopped = stopped == S::Nodes ? Stop::Nodes
+                      : stopped == S::Flag ? Stop::Flag
+                      : stopped == S::None ? Stop::None
+                                           : Stop::Solutions;
+    if (solutions > 0 && m_total.solutions == 0) {
+        // Hand the placements of each group to its pieces in level order.
+        std::vector<size_t> used(m_groups.size(), 0);
+        std::map<int32_t, std::vector<glm::ivec2>> byPiece;
+        for (int option : first) {
+            const auto& [group, cells] = m_options[option];
+            byPiece[m_groups[group].pieces[used[group]++]] = cells;
+        }
+        for (int32_t id : m_pieceOrder) {
+            const auto it = byPiece.find(id);
+            if (it != byPiece.end()) m_total.solution.push_back(Placement{id, it->second});
+        }
     }
-    for (int32_t id : m_pieceOrder) {
-        const auto it = byPiece.find(id);
-        if (it != byPiece.end()) result.solution.push_back(Placement{id, it->second});
-    }
-    return result;
+    m_total.solutions += solutions;
+    return m_total;
 }
 
 int LevelSolver::PlacementsOf(int32_t pieceId) const {

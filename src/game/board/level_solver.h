@@ -53,6 +53,9 @@ public:
 
     Result Solve(uint64_t limit = std::numeric_limits<uint64_t>::max());
     Result Solve(const Limits& limits);
+    // Takes up the last search where the node budget or the stop flag ended it, under new limits
+    // (the solution limit counts this slice only). The answer adds up every slice since Solve.
+    Result Continue(const Limits& limits);
     // The piece the search branches on first, or -1.
     int32_t FirstPiece() const { return m_firstPiece; }
 
@@ -76,6 +79,9 @@ private:
     std::vector<std::pair<int, std::vector<glm::ivec2>>> m_options;  // group, cells
     std::vector<int32_t> m_pieceOrder;
     int32_t m_firstPiece = -1;
+    Result m_total;  // the slices of the last search so far
+    // Adds one slice of the search (the solver's stop reason as a number) to m_total.
+    Result Add(uint64_t solutions, uint64_t nodes, bool complete, int stop, const std::vector<int>& first);
     std::unique_ptr<solver::ExactCover> m_problem;
 };
 

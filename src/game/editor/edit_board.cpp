@@ -12,6 +12,7 @@
 #include "runtime/core/time.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/rect_transform.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 
@@ -45,7 +46,7 @@ Piece* EditBoard::PieceById(int32_t id) const {
 
 void EditBoard::Prepare() {
     m_check.Cancel();
-    m_generation.Cancel();
+    m_generateRequested = false;
     Clear();
     m_stoneType = 0;
     m_pieceType = 0;
@@ -185,7 +186,7 @@ void EditBoard::StartCheck() {
     HideSolution();
     m_checkedText = LevelText();
     m_check.Start(m_checkedText, GetResourcePathName(m_level), CheckRules());
-    // Without a search the report is complete at once.
+    // Without a search the report is complete at once; otherwise Update() steps it.
     if (!m_check.Running() && OnCheckDone) OnCheckDone();
 }
 
@@ -207,15 +208,16 @@ void EditBoard::HideSolution() {
 
 void EditBoard::Generate(uint64_t seed) {
     m_seed = seed;
-    const int32_t level = m_level;
-    // The generator neither logs nor reads anything but its arguments, so it may run aside.
-    m_generation.Start([level, seed](const std::atomic<bool>&) { return LevelGenerator::Generate(level, seed); });
+    m_generateRequested = true;
 }
 
 void EditBoard::Update() {
     if (m_check.Update(rt::Time::UnscaledDeltaTime()) && OnCheckDone) OnCheckDone();
-    std::optional<LevelGenerator::Level> made;
-    if (!m_generation.Poll(made)) return;
+    if (m_check.Running()) rt::Wake::NextFrame();  // the search goes on a slice a frame
+    if (!m_generateRequested) return;
+    m_generateRequested = false;
+    // A few milliseconds for the largest levels: the generator solves each candidate it makes.
+    const auto made = LevelGenerator::Generate(m_level, m_seed);
     const bool ok = made && LoadText(made->text);
     if (!ok) Log::Error("No level came out of the generator for level " + std::to_string(m_level) + ".");
     if (OnGenerated) OnGenerated(ok);
@@ -224,7 +226,7 @@ void EditBoard::Update() {
 void EditBoard::OnDisable() {
     // Nothing may run on after the editor goes.
     m_check.Cancel();
-    m_generation.Cancel();
+    m_generateRequested = false;
     Board::OnDisable();
 }
 

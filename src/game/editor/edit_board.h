@@ -8,7 +8,6 @@
 #include "game/board/board.h"
 #include "game/board/level_checker.h"
 #include "game/board/level_generator.h"
-#include "game/editor/background_job.h"
 #include "game/editor/edit_model.h"
 #include "game/editor/level_check.h"
 #include "game/editor/level_saver.h"
@@ -101,12 +100,12 @@ public:
     void HideSolution();
     bool IsSolutionShown() const { return !m_solutionGhosts.empty(); }
 
-    // Generating: a fresh level for `Level()` from the level tool, in the background; the same
-    // seed gives the same level. The result is unsaved.
+    // Generating: a fresh level for `Level()` from the level tool, on the next frame (so the
+    // press shows first); the same seed gives the same level. The result is unsaved.
     void Generate(uint64_t seed);
     void GenerateAgain() { Generate(m_seed + 1); }
     uint64_t Seed() const { return m_seed; }
-    bool IsGenerating() const { return m_generation.Running(); }
+    bool IsGenerating() const { return m_generateRequested; }
     // Called with whether a level came out.
     std::function<void(bool)> OnGenerated;
     // The seed the first Generate of a session takes: 1 made the shipped levels.
@@ -135,7 +134,7 @@ private:
     LevelCheck m_check;
     std::string m_checkedText;
     std::vector<Piece*> m_solutionGhosts;
-    BackgroundJob<std::optional<LevelGenerator::Level>> m_generation;
+    bool m_generateRequested = false;
     uint64_t m_seed = FIRST_SEED;
     std::vector<EditTile*> m_editTiles;
     SlotMap m_paletteSlots;

@@ -14,8 +14,8 @@ bool IsPieceKind(TileType t) { return t == TileType::Normal || t == TileType::Ex
 
 bool IsKnownKind(TileType t) { return IsPieceKind(t) || t == TileType::Stone; }
 
-// Tray places are read into floats, so a wild number from a file must come back as the same whole
-// number, and no conversion may overflow.
+// Tray places are read into floats, and the reader refuses any beyond its range, so a place
+// worked out here from a wild file must be one that reloads as itself.
 int32_t FromFloat(float f) {
     if (!(f > -2147483648.0f)) return f != f ? 0 : INT32_MIN;
     if (f >= 2147483648.0f) return INT32_MAX;
@@ -23,7 +23,10 @@ int32_t FromFloat(float f) {
 }
 
 glm::ivec2 AsStored(glm::ivec2 p) {
-    return {FromFloat(static_cast<float>(p.x)), FromFloat(static_cast<float>(p.y))};
+    const auto clamp = [](int32_t v) {
+        return std::clamp(v, -EditModel::MAX_TRAY_COORDINATE, EditModel::MAX_TRAY_COORDINATE);
+    };
+    return {clamp(FromFloat(static_cast<float>(p.x))), clamp(FromFloat(static_cast<float>(p.y)))};
 }
 
 }  // namespace

@@ -22,6 +22,8 @@ public:
     static constexpr int32_t COLUMNS = 9;
     static constexpr int32_t ROWS = 7;
     static constexpr int32_t CELL_COUNT = COLUMNS * ROWS;
+    // The level reader refuses positions beyond this; a save never writes one.
+    static constexpr int32_t MAX_TRAY_COORDINATE = 1 << 16;
 
     struct EditCell {
         TileType type = TileType::None;

@@ -67,30 +67,61 @@ LevelCheck::Report LevelCheck::Run(std::string_view text, std::string_view name,
     return report;
 }
 
-void LevelCheck::Start(std::string_view text, std::string_view name, const LevelChecker::Rules& rules, uint64_t solutionLimit) {
-    m_job.Cancel();
+void LevelCheck::Start(std::string_view text, std::string_view name, const LevelChecker::Rules& rules,
+                       uint64_t solutionLimit, FrameNodes frameNodes) {
+    Cancel();
     m_elapsed = 0.0f;
-    std::optional<LevelData> level;
-    m_report = Prepare(text, name, rules, level);
-    if (!level) return;
-    // The worker gets its own copies and touches nothing else (the solver does not log).
-    m_job.Start([level = std::move(*level), rules, solutionLimit, report = *m_report](const std::atomic<bool>& stop) {
-        Report found = report;
-        Search(level, rules, solutionLimit, &stop, found);
-        return found;
-    });
+    m_report = Prepare(text, name, rules, m_level);
+    if (!m_level) return;
+    m_solver = std::make_unique<LevelSolver>(*m_level);
+    m_solutionLimit = solutionLimit;
+    m_searched = false;
+    m_resumable = true;
+    m_maxFrameNodes = std::max<uint64_t>(frameNodes.max, 1);
+    m_frameNodes = std::clamp<uint64_t>(frameNodes.first, 1, m_maxFrameNodes);
 }
 
 bool LevelCheck::Update(float realDeltaTime) {
-    if (!m_job.Running()) return false;
+    if (!m_solver) return false;
     m_elapsed += realDeltaTime;
-    if (m_elapsed > TIME_LIMIT) m_job.RequestStop();
-    Report report;
-    if (!m_job.Poll(report)) return false;
-    m_report = std::move(report);
+    Report& report = *m_report;
+    if (m_elapsed > TIME_LIMIT) {
+        report.stopped = true;
+        report.countComplete = false;
+        Cancel();
+        return true;
+    }
+    // One slice of the search a frame, taken up where the last one stopped. Where the engine
+    // cannot take a search up, the frame searches again from the start with twice the budget (to
+    // the cap), so a search within the cap still ends.
+    LevelSolver::Limits limits;
+    limits.nodes = m_frameNodes;
+    LevelSolver::Result result;
+    if (m_searched && m_resumable) {
+        limits.solutions = m_solutionLimit - std::min(m_solutionLimit, report.solutions);
+        result = m_solver->Continue(limits);
+        m_resumable = result.stopped != LevelSolver::Stop::None || result.complete;
+    }
+    if (!m_searched || !m_resumable) {
+        if (m_searched) m_frameNodes = std::min(m_frameNodes * 2, m_maxFrameNodes);
+        limits.nodes = m_frameNodes;
+        limits.solutions = m_solutionLimit;
+        result = m_solver->Solve(limits);
+        m_searched = true;
+    }
+    report.solutions = std::max(report.solutions, result.solutions);
+    if (!result.solution.empty()) report.solution = std::move(result.solution);
+    report.nodes = result.nodes;
+    report.countComplete = result.complete;
+    if (result.stopped == LevelSolver::Stop::Nodes) return false;
+    report.solutions = result.solutions;
+    Cancel();
     return true;
 }
 
-void LevelCheck::Cancel() { m_job.Cancel(); }
+void LevelCheck::Cancel() {
+    m_solver.reset();
+    m_level.reset();
+}
 
 }  // namespace Combyx

@@ -14,4 +14,13 @@ void GameScenes::Register(rt::Engine& engine) {
         rt::Templates::RegisterScene(engine, std::string(name), "Scenes/" + std::string(name));
 }
 
+void GameScenes::SetIntroReadyCallback(std::function<void()> callback) { s_introReady = std::move(callback); }
+
+void GameScenes::NotifyIntroReady() {
+    if (auto callback = std::move(s_introReady)) {
+        s_introReady = nullptr;
+        callback();
+    }
+}
+
 }  // namespace Combyx

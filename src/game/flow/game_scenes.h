@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string_view>
 
 namespace rt {
@@ -15,6 +16,16 @@ struct GameScenes {
     // Registers both with the engine under their names (templates "Scenes/<name>"), and the
     // loader of the sound clips they name.
     static void Register(rt::Engine& engine);
+
+    // The start-up takes this long by design: the fades and waits of the start-up scene (1.5 s
+    // to the managers, 0.5 s of the bar, 1 s at full, 1 s to black) and the main scene's fade in.
+    static constexpr float DESIGNED_STARTUP_SECONDS = 5.0f;
+    // Called once, when the intro screen first takes input (the main scene's fade is over).
+    static void SetIntroReadyCallback(std::function<void()> callback);
+    static void NotifyIntroReady();
+
+private:
+    static inline std::function<void()> s_introReady;
 };
 
 }  // namespace Combyx

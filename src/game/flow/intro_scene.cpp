@@ -4,6 +4,11 @@
 
 #include "framework/core/log.h"
 #include "framework/core/system_configure.h"
+#include "framework/services/ad_manager.h"
+#include "framework/services/analytics_managecr.h"
+#include "framework/services/iap_manager.h"
+#include "framework/services/notification_manager.h"
+#include "framework/services/platform_service.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/tables/table_manager.h"
 #include "game/progress/contents_configure.h"
@@ -18,11 +23,6 @@
 #include "runtime/ui/slider.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/ui_image.h"
-#include "framework/services/ad_manager.h"
-#include "framework/services/analytics_managecr.h"
-#include "framework/services/iap_manager.h"
-#include "framework/services/notification_manager.h"
-#include "framework/services/platform_service.h"
 
 namespace Combyx {
 namespace {

@@ -1,10 +1,10 @@
 #include "game/flow/intro_subscene.h"
 
+#include "framework/services/ad_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/subscene_manager.h"
 #include "game/progress/player_manager.h"
 #include "runtime/core/messenger.h"
-#include "framework/services/ad_manager.h"
 
 namespace Combyx {
 

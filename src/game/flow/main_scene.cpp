@@ -5,24 +5,24 @@
 
 #include "framework/core/log.h"
 #include "framework/core/options.h"
+#include "framework/core/system_configure.h"
 #include "framework/platform/device.h"
 #include "framework/platform/share_service.h"
 #include "framework/services/ad_manager.h"
 #include "framework/services/iap_manager.h"
 #include "framework/services/notification_manager.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/tables/product_table.h"
 #include "framework/tables/reward.h"
-#include "framework/ui/ui_manager.h"
-#include "game/progress/contents_configure.h"
-#include "game/progress/player_manager.h"
-#include "runtime/core/paths.h"
-#include "framework/core/system_configure.h"
-#include "framework/sound/sound_manager.h"
 #include "framework/ui/theme_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/subscene_manager.h"
+#include "game/progress/contents_configure.h"
+#include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
+#include "runtime/core/paths.h"
 #include "runtime/ui/vertical_gradient.h"
 
 namespace Combyx {
@@ -113,14 +113,19 @@ bool MainScene::PurchaseNoAds(std::function<void(bool)> callback) {
     const bool started = iap->DoPurchase(product, [self](Kestu::Table::ProductDefine* p, bool result) {
         if (MainScene* m = self.Get()) m->OnPurchsedNoAds(p, result);
     });
-    if (started)
-        if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(true, false);
+    if (!started) {
+        m_noAdsPurchaseCallback = nullptr;
+        return false;
+    }
+    if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(true, false);
     return true;
 }
 
 void MainScene::OnPurchsedNoAds(Kestu::Table::ProductDefine* product, bool result) {
     if (auto* ui = Kestu::UI::UIManager::Instance()) ui->ShowProgress(false, false);
     auto* iap = Kestu::IAPManager::Instance();
+    // Granted here (ad-free has nothing to hand out), so no shop grants it again.
+    if (result && product && iap) iap->TakeDelayedProcessed(product->m_id);
     if (result && product && iap && iap->HasNonConsumable(product)) {
         VerifyNoAds();
         rt::Messenger::Broadcast(EventDefines::UPDATE_NO_ADS, rt::Messenger::Mode::Optional);

@@ -5,6 +5,9 @@
 
 #include "framework/core/log.h"
 #include "framework/core/system_configure.h"
+#include "framework/services/analytics_managecr.h"
+#include "framework/services/platform_service.h"
+#include "framework/ui/ui_manager.h"
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
 #include "game/flow/event_defines.h"
@@ -12,9 +15,6 @@
 #include "game/screens/ui_level_play.h"
 #include "runtime/core/messenger.h"
 #include "runtime/core/time.h"
-#include "framework/ui/ui_manager.h"
-#include "framework/services/analytics_managecr.h"
-#include "framework/services/platform_service.h"
 
 namespace Combyx {
 namespace {

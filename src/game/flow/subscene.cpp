@@ -2,10 +2,10 @@
 
 #include "framework/core/log.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "game/flow/subscene_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 

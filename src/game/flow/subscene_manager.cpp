@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "framework/core/log.h"
-#include "runtime/core/game_object.h"
 #include "framework/ui/ui_manager.h"
+#include "runtime/core/game_object.h"
 
 namespace Combyx {
 namespace {

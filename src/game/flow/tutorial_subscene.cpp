@@ -3,12 +3,12 @@
 #include <string>
 
 #include "framework/core/log.h"
+#include "framework/ui/ui_manager.h"
 #include "game/board/play_board.h"
 #include "game/flow/event_defines.h"
 #include "game/progress/contents_configure.h"
 #include "game/screens/ui_tutorial_play.h"
 #include "runtime/core/messenger.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 void TutorialSubscene::PreInitialize() {

@@ -6,7 +6,12 @@
 
 #include "framework/core/log.h"
 #include "framework/core/options.h"
+#include "framework/core/system_configure.h"
+#include "framework/services/ad_manager.h"
+#include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
+#include "game/flow/main_scene.h"
+#include "game/flow/subscene_manager.h"
 #include "game/progress/player_manager.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
@@ -16,15 +21,56 @@
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/ui_image.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 namespace {
+bool IsDebugMode() {
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    return config && config->m_isDebugMode;
+}
 rt::Tween FadeImage(rt::UiImage& image, float alpha, float duration) {
     return rt::Tweens::To(
         &image, [&image] { return image.Alpha(); }, [&image](float a) { image.SetAlpha(a); }, alpha, duration);
 }
 }  // namespace
+
+void UILevelPlay::OnOpen() {
+    UIPlay::OnOpen();
+    rt::Messenger::AddListener(EventDefines::UPDATE_ASSETS, [this] { UpdateAssetInfo(); }, this);
+    // The editor is for debug builds; elsewhere its button stays hidden.
+    if (m_editButton) m_editButton->gameObject().SetActive(IsDebugMode());
+    UpdateAssetInfo();
+    UpdateAdvertising(true);
+    // Still not initialized: the toggle's own notification is ignored.
+    if (m_lightToggle) m_lightToggle->SetIsOn(Kestu::Options::IsDaylight());
+    m_initialized = true;
+}
+
+void UILevelPlay::OnClose() {
+    m_initialized = false;
+    rt::Messenger::RemoveListener(EventDefines::UPDATE_ASSETS, this);
+    UIPlay::OnClose();
+}
+
+void UILevelPlay::UpdateAdvertising(bool isAutoCheck) {
+    auto* ads = Kestu::ADManager::Instance();
+    const bool show = isAutoCheck && ads && ads->IsReadyToRewardAdvertising();
+    if (m_advertisingIndicator) m_advertisingIndicator->SetActive(show);
+}
+
+void UILevelPlay::OnAdvertising() {
+    MainScene* main = MainScene::Instance();
+    if (!main) return;
+    rt::Ref<UILevelPlay> self(this);
+    main->ShowCommonRewardAdvertising([self](bool) {
+        if (UILevelPlay* hud = self.Get()) hud->UpdateAdvertising(true);
+    });
+}
+
+void UILevelPlay::OnEdit() {
+    if (!IsDebugMode()) return;
+    if (auto* manager = SubsceneManager::Instance()) manager->Activate("Edit", 0.3f, {m_level});
+}
 
 std::string UILevelPlay::FormatTime(int32_t s) {
     const int32_t hours = s / 3600;
@@ -118,4 +164,6 @@ RT_REGISTER_TYPE(Combyx::UILevelPlay, "Combyx.UILevelPlay") {
     type.Operation("OnHint", &U::OnHint);
     type.Operation("OnShop", &U::OnShop);
     type.Operation("OnToggleLight", &U::OnToggleLight);
+    type.Operation("OnAdvertising", &U::OnAdvertising);
+    type.Operation("OnEdit", &U::OnEdit);
 }

@@ -28,7 +28,12 @@ public:
     rt::Text* m_currentPlayTimeText = nullptr;
     rt::GameObject* m_advertisingIndicator = nullptr;
 
+    void OnOpen() override;
+    void OnClose() override;
     void UpdateLevelInfo(int32_t level) override;
+    void UpdateAdvertising(bool isAutoCheck);
+    void OnAdvertising();
+    void OnEdit();
     void UpdatePlayTime(float seconds);
     void UpdateRating(int32_t rating);
     void UpdateAssetInfo();

@@ -1,10 +1,10 @@
 #include "game/screens/ui_play.h"
 
+#include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
 #include "runtime/core/messenger.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/ui/text.h"
-#include "framework/ui/ui_manager.h"
 
 namespace Combyx {
 
@@ -28,4 +28,5 @@ RT_REGISTER_TYPE(Combyx::UIPlay, "Combyx.UIPlay") {
     type.Base<Kestu::UI::UILayer>();
     type.Field("m_levelText", &Combyx::UIPlay::m_levelText);
     type.Operation("OnReset", &Combyx::UIPlay::OnReset);
+    type.Operation("Back", &Combyx::UIPlay::Back);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 
 #include "framework/ui/ui_layer.h"
 #include "runtime/template/type_registry.h"
@@ -25,6 +26,9 @@ public:
     virtual void OnEnd() {}
     virtual void UpdateLevelInfo(int32_t level);
     void OnReset();
+    // Leaving the level from a dialog over this display (the pause's Retry and Home) goes through
+    // here, so a display with unsaved work can ask first.
+    virtual void ConfirmLeave(std::function<void()> leave) { leave(); }
 
     int32_t ShownLevel() const { return m_level; }
 

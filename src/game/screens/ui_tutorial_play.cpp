@@ -1,5 +1,6 @@
 #include "game/screens/ui_tutorial_play.h"
 
+#include "framework/ui/ui_manager.h"
 #include "game/flow/subscene_manager.h"
 #include "game/progress/player_manager.h"
 #include "runtime/ui/button.h"
@@ -12,6 +13,12 @@ void UITutorialPlay::OnReady() {
 
 void UITutorialPlay::OnEnd() {
     if (m_skipButton) m_skipButton->SetInteractable(false);
+}
+
+bool UITutorialPlay::Back() {
+    auto* ui = Kestu::UI::UIManager::Instance();
+    if (ui && !ui->IsOpen("Pause")) ui->Open("Pause", {false});
+    return true;
 }
 
 void UITutorialPlay::OnSkip() {

@@ -17,6 +17,8 @@ public:
     void OnReady() override;
     void OnEnd() override;
     void OnSkip();
+    // Pause without retry: the tutorial cannot replay a level.
+    bool Back() override;
 };
 
 }  // namespace Combyx

@@ -129,6 +129,9 @@ TextLayout TextEngine::Layout(std::string_view utf8, const TextStyle& style, con
     std::vector<Item> items;
     for (char32_t cp : DecodeUtf8(utf8)) {
         if (cp == '\r') continue;
+        // French number formats group with a narrow no-break space, which the fonts lack; the
+        // plain no-break space reads the same and keeps the number on one line.
+        if (cp == 0x202F) cp = 0x00A0;
         size_t f = 0;
         if (cp != '\n') {
             while (f < chain.size() && !chain[f]->HasGlyph(cp)) ++f;

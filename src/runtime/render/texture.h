@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "runtime/render/image.h"
@@ -19,21 +20,36 @@ public:
     Texture& operator=(const Texture&) = delete;
 
     static std::shared_ptr<Texture> Create(Image image, TextureFilter filter = TextureFilter::Linear);
+    // A texture whose pixels are made on first use (on the thread that asks first: drawing asks on
+    // the main thread before sharing out work). A vector sprite's document-size raster is often
+    // never drawn, its sized rasters are. `make` should give width × height pixels; what it gives
+    // is fitted to that.
+    static std::shared_ptr<Texture> CreateLazy(int width, int height, std::function<Image()> make,
+                                               TextureFilter filter = TextureFilter::Linear);
     // A small opaque white texture; plain-colour sprites are cut from it.
     static const std::shared_ptr<Texture>& White();
 
     uint64_t Id() const { return m_id; }
     uint32_t Revision() const { return m_revision; }
-    int Width() const { return m_image.Width(); }
-    int Height() const { return m_image.Height(); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
     TextureFilter Filter() const { return m_filter; }
-    const Image& Pixels() const { return m_image; }
+    const Image& Pixels() const {
+        if (m_make) Make();
+        return m_image;
+    }
+    // Bytes of pixels held now (none yet for a lazy texture not drawn).
+    size_t PixelBytes() const { return size_t(m_image.Width()) * size_t(m_image.Height()) * 4; }
 
     // Writes premultiplied pixels into a part of the texture (glyph atlases grow this way).
     void Update(const RectInt& area, const uint32_t* pixels, int pitchPixels);
 
 private:
-    Image m_image;
+    void Make() const;
+
+    mutable Image m_image;
+    mutable std::function<Image()> m_make;
+    int m_width = 0, m_height = 0;
     TextureFilter m_filter;
     uint64_t m_id;
     uint32_t m_revision = 0;

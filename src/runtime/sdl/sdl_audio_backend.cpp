@@ -87,15 +87,23 @@ std::unique_ptr<AudioBackend> SdlAudioBackend::OpenOrSilent() {
 }
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::OpenInBackground() {
-    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-    SdlAudioBackend* self = backend.get();
-    backend->m_opener = std::thread([self] {
-        std::string reason;
-        const bool open = self->OpenDevice(reason);
-        std::lock_guard guard(self->m_device->lock);
-        if (!open) self->m_device->failure = reason.empty() ? "unknown" : reason;
-    });
+    auto backend = Unopened();
+    backend->OpenLater();
     return backend;
+}
+
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Unopened() {
+    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend());
+}
+
+void SdlAudioBackend::OpenLater() {
+    if (m_opener.joinable()) return;
+    m_opener = std::thread([this] {
+        std::string reason;
+        const bool open = OpenDevice(reason);
+        std::lock_guard guard(m_device->lock);
+        if (!open) m_device->failure = reason.empty() ? "unknown" : reason;
+    });
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -19,6 +19,10 @@ public:
     // devices can take a tenth of a second), and voices started before it is open are mixed from
     // then on. Without a device this stays quiet, with one Warning line at the next sound.
     static std::unique_ptr<SdlAudioBackend> OpenInBackground();
+    // Not open yet: voices are mixed once Open() has been called (the first frame is shown first).
+    static std::unique_ptr<SdlAudioBackend> Unopened();
+    // Opens the device on a thread of its own, as OpenInBackground does; once.
+    void OpenLater();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

@@ -63,11 +63,18 @@ std::shared_ptr<Sprite> SpriteAssets::Load(std::string_view path) {
         *sprite = Sprite::FromTexture(Texture::Create(ImageCodec::Placeholder({64, 64})));
     } else if (file->extension() == ".svg") {
         // The document-size raster is the sprite's native size and what is drawn when no size is
-        // asked for; drawers ask the source for the size they cover.
+        // asked for; drawers ask the source for the size they cover, so the document-size one is
+        // made only if something draws it.
         auto text = Resources::ReadFile(*file);
         std::vector<uint8_t> svg = text ? std::vector<uint8_t>(text->begin(), text->end()) : std::vector<uint8_t>{};
-        *sprite = Sprite::FromTexture(ImageCodec::LoadTextureBytes(svg, file->string()));
-        if (!svg.empty()) sprite->source = std::make_shared<SvgSpriteSource>(std::move(svg), file->string());
+        std::shared_ptr<SvgSpriteSource> source;
+        if (!svg.empty()) source = std::make_shared<SvgSpriteSource>(svg, file->string());
+        if (const auto size = source ? source->DocumentSize() : std::nullopt)
+            *sprite = Sprite::FromTexture(
+                Texture::CreateLazy(size->x, size->y, [source] { return source->RasteriseDocument(); }));
+        else
+            *sprite = Sprite::FromTexture(ImageCodec::LoadTextureBytes(svg, file->string()));
+        sprite->source = std::move(source);
         ReadMeta(path, *sprite);
     } else {
         *sprite = Sprite::FromTexture(ImageCodec::LoadTexture(*file));
@@ -87,7 +94,7 @@ void SpriteAssets::ClearCache() { Cache().clear(); }
 size_t SpriteAssets::TextureBytes() {
     size_t bytes = SpriteTextureCache::GetStats().bytes;
     for (const auto& [path, sprite] : Cache())
-        if (sprite->texture) bytes += size_t(sprite->texture->Width()) * size_t(sprite->texture->Height()) * 4;
+        if (sprite->texture) bytes += sprite->texture->PixelBytes();
     return bytes;
 }
 

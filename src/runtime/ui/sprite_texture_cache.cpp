@@ -24,8 +24,9 @@ struct Entry {
 };
 struct State {
     std::unordered_map<Key, Entry, KeyHash> entries;
-    // A few screens' worth of art at phone resolution.
-    size_t budget = size_t(16) << 20;
+    // About two screens' worth of art at phone resolution: a level changes the board's scale, so
+    // the sizes of the last ones are seldom drawn again.
+    size_t budget = size_t(6) << 20;
     uint32_t idleFrames = 600;  // ten seconds at 60 fps
     uint64_t tick = 0, frame = 0;
     SpriteTextureCache::Stats stats;

@@ -1,6 +1,9 @@
 #include "runtime/ui/svg_sprite_source.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "runtime/render/image_codec.h"
 #include "runtime/ui/sprite_texture_cache.h"
@@ -24,6 +27,39 @@ std::shared_ptr<Texture> SvgSpriteSource::TextureAt(glm::ivec2 pixels) {
         auto image = ImageCodec::LoadBytes(m_svg, m_name, pixels);
         return image ? Texture::Create(std::move(*image)) : nullptr;
     });
+}
+
+std::optional<glm::ivec2> SvgSpriteSource::DocumentSize() const {
+    const std::string_view text(reinterpret_cast<const char*>(m_svg.data()), m_svg.size());
+    const size_t open = text.find("<svg");
+    if (open == std::string_view::npos) return std::nullopt;
+    const size_t close = text.find('>', open);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view tag = text.substr(open, close - open);
+    auto attribute = [&](std::string_view name) -> std::optional<float> {
+        for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+            // A whole attribute name: after a space, followed by ="
+            if (at == 0 || tag[at - 1] != ' ' || tag.substr(at + name.size(), 2) != "=\"") continue;
+            const size_t begin = at + name.size() + 2, end = tag.find('"', begin);
+            if (end == std::string_view::npos) return std::nullopt;
+            std::string value(tag.substr(begin, end - begin));
+            if (value.size() > 2 && value.ends_with("px")) value.resize(value.size() - 2);
+            char* rest = nullptr;
+            const float v = std::strtof(value.c_str(), &rest);
+            if (rest == value.c_str() || *rest != '\0' || !(v >= 1) || v > kMaxSide) return std::nullopt;
+            return v;
+        }
+        return std::nullopt;
+    };
+    const auto w = attribute("width"), h = attribute("height");
+    if (!w || !h) return std::nullopt;
+    // The rasteriser rounds the document's size up to whole pixels.
+    return glm::ivec2{int(std::ceil(*w)), int(std::ceil(*h))};
+}
+
+Image SvgSpriteSource::RasteriseDocument() const {
+    if (auto image = ImageCodec::LoadBytes(m_svg, m_name)) return std::move(*image);
+    return ImageCodec::Placeholder(DocumentSize().value_or(glm::ivec2(16)));
 }
 
 }  // namespace rt

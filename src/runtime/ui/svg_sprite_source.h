@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "runtime/render/image.h"
 
 #include "runtime/render/sprite_source.h"
 
@@ -18,6 +23,11 @@ public:
     SvgSpriteSource& operator=(const SvgSpriteSource&) = delete;
 
     std::shared_ptr<Texture> TextureAt(glm::ivec2 pixels) override;
+    // The document's own size from the root element's width and height (plain numbers or px),
+    // as the rasteriser sizes it; none when they are missing or in other units.
+    std::optional<glm::ivec2> DocumentSize() const;
+    // The document at its own size (a placeholder if it cannot be read).
+    Image RasteriseDocument() const;
     uint64_t Id() const { return m_id; }
     size_t SourceBytes() const { return m_svg.size(); }
 

@@ -6,6 +6,7 @@
 #include "../services/service_fixture.h"
 #include "framework/services/ad_manager.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/wake.h"
 #include "support/log_capture.h"
 
 using Kestu::ADManager;
@@ -120,6 +121,13 @@ TEST_F(DesktopServicesTest, AnswersWaitForALaterFrame) {
     EXPECT_EQ(ran, 1);
     h->Step();
     EXPECT_EQ(ran, 2);
+
+    // An idle window sleeps until the next answer is due, not until the next touch.
+    rt::Wake::BeginFrame();
+    DesktopQueue::After(0.5f, [&] { ++ran; });
+    const double due = rt::Wake::SecondsUntilDue(h->Engine());
+    EXPECT_GT(due, 0.4);
+    EXPECT_LE(due, 0.5);
 }
 
 }  // namespace

@@ -39,14 +39,15 @@ struct ServiceFixture : ::testing::Test {
         dir = pattern;
         previous = rt::Paths::PersistentDataFolder();
         rt::Paths::SetPersistentDataFolder(dir);
-        rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(dir / "settings.db"));
+        // The harness starts every test on a fresh store in memory; this one is on disk after it.
         h = std::make_unique<testing_support::Harness>();
+        rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(dir / "settings.db"));
     }
     ~ServiceFixture() override {
         Kestu::Sys::UninstallDesktopServices();
-        h.reset();
         products.reset();
         rt::SettingsStore::SetCurrent(nullptr);
+        h.reset();
         rt::Paths::SetPersistentDataFolder(previous);
         std::filesystem::remove_all(dir);
     }
@@ -60,9 +61,10 @@ struct ServiceFixture : ::testing::Test {
     // A fresh process: engine, stand-ins and settings store made again from the files.
     void Restart(Kestu::Sys::ServiceScript script = {}) {
         Kestu::Sys::UninstallDesktopServices();
+        rt::SettingsStore::SetCurrent(nullptr);
         h.reset();
-        rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(dir / "settings.db"));
         h = std::make_unique<testing_support::Harness>();
+        rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(dir / "settings.db"));
         Install(std::move(script));
     }
 };

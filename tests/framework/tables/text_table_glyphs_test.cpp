@@ -13,6 +13,10 @@
 
 #include "runtime/render/font.h"
 #include "runtime/render/text_engine.h"
+#include "runtime/text/composite_format.h"
+#include "runtime/text/culture.h"
+#include "framework/ui/product_info.h"
+#include "framework/ui/reward_info.h"
 #include "support/log_capture.h"
 
 namespace {
@@ -113,6 +117,37 @@ TEST(TextTableGlyphs, FontSubsetsHoldEveryCharacterOfTheTables) {
         EXPECT_TRUE(missing.empty()) << chain[0] << " chain lacks" << missing
                                      << " (add them to assets/fonts/extra_chars.txt or fix the table)";
     }
+}
+
+// Prices and counts as the shop shows them, in the eight cultures the game runs in, with the
+// currency signs a store may answer with.
+TEST(TextTableGlyphs, ShopPricesAndCountsRenderInEveryCulture) {
+    rt::TextEngine engine;
+    ASSERT_TRUE(engine.LoadDefaultFonts({kFonts}));
+    testing_support::LogCapture log;
+    const char* cultures[] = {"ko-KR", "en-US", "es-ES", "de-DE", "fr-FR", "it-IT", "ru-RU", "pt-BR"};
+    const char* storePrices[] = {"₩1,200", "US$0.99", "0,99 €", "£0.99", "¥120", "99 ₽", "R$ 4,90", "₹89"};
+    for (const char* culture : cultures) {
+        SCOPED_TRACE(culture);
+        ASSERT_TRUE(rt::Culture::SetCurrent(culture));
+        std::vector<std::string> texts = {Kestu::UI::ProductInfo::BonusText(0.35f), Kestu::UI::ProductInfo::ReferencePrice(4.99),
+                                          Kestu::UI::RewardInfo::CountText(1234567),
+                                          rt::Format("{0:n0}", {1234567}).text.value_or("")};
+        if (std::string_view(culture) == "fr-FR") {
+            EXPECT_NE(texts[3].find("\u202F"), std::string::npos) << "French groups with the narrow space the fonts lack";
+        }
+        texts.insert(texts.end(), std::begin(storePrices), std::end(storePrices));
+        for (const std::string& text : texts) {
+            for (rt::FontWeight weight : {rt::FontWeight::Regular, rt::FontWeight::Bold}) {
+                rt::TextStyle style;
+                style.size = 36;
+                style.weight = weight;
+                EXPECT_TRUE(engine.Layout(text, style, {0, 0, 100000, 100000}).missing.empty()) << text;
+            }
+        }
+    }
+    rt::Culture::SetCurrent("");
+    for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("Missing glyph"), std::string::npos) << line.text;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "runtime/core/engine.h"
 #include "runtime/render/image.h"
 #include "runtime/template/templates.h"
+#include "runtime/tween/tweens.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
@@ -22,13 +23,13 @@ constexpr const char* HUD = "Canvas/Root/Hud/Gallery/Content/";
 
 struct Gallery {
     testing_support::Harness h;
-    Gallery() {
+    explicit Gallery(const char* scene = "Gallery") {
         Kestu::Sys::Device::SetLanguageOverride("en_US");
         rt::Templates::SetResourceRoot(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources");
         rt::Templates::ClearCache();
         h.EnableUi({1080, 1920});
-        rt::Templates::RegisterScene(h.Engine(), "Gallery", "Scenes/Gallery");
-        h.Engine().LoadScene("Gallery");
+        rt::Templates::RegisterScene(h.Engine(), scene, std::string("Scenes/") + scene);
+        h.Engine().LoadScene(scene);
         h.Step(4);
     }
     ~Gallery() {
@@ -94,8 +95,18 @@ TEST(Gallery, WidgetsAreWhereTheTemplatePutsThemAndAnswer) {
     EXPECT_TRUE(message->m_rightButton->gameObject().ActiveSelf());
 }
 
-TEST(Gallery, TheTourShowsBothMessageBoxesAndANotice) {
+TEST(Gallery, StandsStillOnceItsCountersHaveRunAndTheGiftStartsTheBadge) {
     Gallery g;
+    g.h.StepSeconds(8);
+    EXPECT_FALSE(Kestu::UI::UIManager::Instance()->IsOpen("Message")) << "no tour";
+    EXPECT_EQ(rt::Tweens::ActiveCount(), 0u) << "nothing moves";
+    g.h.Click(g.h.ScreenPointOf(g.Path("Widgets/Content/Gift")));
+    g.h.Step();
+    EXPECT_GT(rt::Tweens::ActiveCount(), 0u) << "the badge hops";
+}
+
+TEST(Gallery, TheTourShowsBothMessageBoxesAndANotice) {
+    Gallery g("GalleryTour");
     auto* ui = Kestu::UI::UIManager::Instance();
     g.h.StepSeconds(2.5f);
     auto* one = ui->Find<Kestu::UI::UIMessage>("Message");

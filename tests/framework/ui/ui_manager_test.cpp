@@ -480,3 +480,31 @@ TEST_F(UIManagerTest, OpenDialogButtonOpensItsScreenOrWarns) {
 
 }  // namespace
 }  // namespace ui_test
+
+#include "framework/tween/scale_tweener.h"
+
+namespace ui_test {
+namespace {
+
+TEST_F(UIManagerTest, DefaultTweenersRestartForwardOrBackward) {
+    CountingLayer* popup = OpenCounting("Popup");
+    auto* go = rt::GameObject::Create("Star", &popup->transform(), false);
+    auto* tweener = go->AddComponent<Kestu::Tween::ScaleTweener>();
+    tweener->m_from = glm::vec3(0.5f);
+    tweener->m_to = glm::vec3(1.5f);
+    tweener->m_duration = 0.2f;
+    go->SetActive(true);
+    popup->m_defaultTweeners = {tweener};
+    popup->PlayDefaultTweener(true);
+    m_h->StepSeconds(0.3f);
+    EXPECT_NEAR(go->transform().LocalScale().x, 1.5f, 1e-4f);
+    popup->PlayDefaultTweener(true);  // from the beginning again
+    m_h->Step();
+    EXPECT_LT(go->transform().LocalScale().x, 0.7f);
+    popup->PlayDefaultTweener(false);
+    m_h->StepSeconds(0.3f);
+    EXPECT_NEAR(go->transform().LocalScale().x, 0.5f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace ui_test

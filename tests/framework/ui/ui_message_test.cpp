@@ -139,3 +139,24 @@ TEST_F(UIMessageTest, NoticeShowsTextsAndCountsDownInGameTime) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+TEST_F(UIMessageTest, ACallbackOpeningTheNextBoxGetsANewOneWhileTheFirstFades) {
+    UIMessage* second = nullptr;
+    UIMessage* first = UIManager::MessageBox("noti", "review_guide", [&] {
+        second = UIManager::MessageBox("noti", "no_internet_connection");
+    }, "yes", nullptr, "no");
+    ASSERT_NE(first, nullptr);
+    m_h->StepSeconds(0.9f);
+    first->OnLeftButton();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first) << "the closing box is not raised in its place";
+    EXPECT_EQ(Text(second, "Content/Message"), "No internet connection.");
+    m_h->StepSeconds(0.4f);
+    EXPECT_EQ(m_ui->PopupStack(), std::vector<Kestu::UI::UILayer*>{second});
+}
+
+}  // namespace
+}  // namespace ui_test

@@ -159,4 +159,21 @@ TEST(LevelSolver, NodeBudgetAndStopFlag) {
     const auto all = s.Solve();
     EXPECT_EQ(all.stopped, LevelSolver::Stop::None);
     EXPECT_EQ(all.solutions, 1u);
+
+    // Two placements a slice, as an editor steps a check over frames: the slices add up.
+    limits = {};
+    limits.nodes = 2;
+    auto step = s.Solve(limits);
+    int slices = 1;
+    while (step.stopped == LevelSolver::Stop::Nodes && slices < 1000) {
+        step = s.Continue(limits);
+        ++slices;
+    }
+    EXPECT_GT(slices, 1);
+    EXPECT_EQ(step.stopped, LevelSolver::Stop::None);
+    EXPECT_TRUE(step.complete);
+    EXPECT_EQ(step.solutions, all.solutions);
+    EXPECT_EQ(step.nodes, all.nodes);
+    ASSERT_EQ(step.solution.size(), all.solution.size());
+    ExpectCovers(d, step.solution);
 }

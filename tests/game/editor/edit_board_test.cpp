@@ -66,6 +66,7 @@ struct EditBoardTest : ::testing::Test {
         h.Step();
     }
     ~EditBoardTest() override {
+        Combyx::LevelSaver::SetWriter({});
         Combyx::BoardFeedback::ResetAll();
         rt::Templates::ClearCache();
         rt::Templates::SetResourceRoot({});
@@ -303,11 +304,14 @@ TEST_F(EditBoardTest, EditsMarkTheLevelUnsavedUntilSavedOrUndone) {
 
 TEST_F(EditBoardTest, FileFaultsListWhatTheBoardDroppedOnLoading) {
     testing_support::LogCapture quiet;
-    Load(R"({"cellData": ["0,1,0,0", "14,1,1,0", "0,1,0,1", "3,1,9,2"], "pivotData": ["0,3,3", "14,5,5", "3,7,1"]})");
+    Load(R"({"cellData": ["0,1,0,0", "14,1,1,0", "0,1,0,1", "7,2,4,4", "3,1,9,2"],
+             "pivotData": ["0,3,3", "14,5,5", "3,7,1"]})");
     std::string faults;
     for (const auto& f : board->FileFaults()) faults += f + "\n";
     EXPECT_NE(faults.find("has a piece id without a colour"), std::string::npos) << faults;
     EXPECT_NE(faults.find("lies outside the editor's grid"), std::string::npos) << faults;
+    EXPECT_NE(faults.find("has a stone id without a template"), std::string::npos) << faults;
+    EXPECT_EQ(board->EditTileAt({4, 4})->Type(), TileType::None);
     EXPECT_EQ(faults.find("no tray place"), std::string::npos) << faults;
     // A sound file has none.
     Load(TWO_PIECES);

@@ -207,15 +207,14 @@ TEST(ShippedLevels, EditorSavesEveryLevelByteForByte) {
     EXPECT_GE(seen, 272);
 }
 
-// Tray places are read as floats: a wild one, and one moved to a new centre cell, must save as a
-// number that reloads to itself, without overflow.
+// A tray place worked out for a new centre cell from a wild file must save as a number the reader
+// takes and that reloads to itself.
 TEST(EditModel, WildTrayPlacesSaveAsTheyReload) {
     testing_support::LogCapture quiet;
-    const EditModel m = Loaded({"5,1,88888881,5", "5,1,8,1", "6,1,0,0"}, {"5,0,0", "6,2147483647,-2147483648"});
+    const EditModel m = Loaded({"5,1,65536,5", "5,1,8,1", "6,1,0,0"}, {"5,-65536,0", "6,65536,-65536"});
     const std::string saved = m.ToJson();
     const EditModel again = Loaded(*m.ToLevelData().cellData, *m.ToLevelData().pivotData);
     EXPECT_EQ(again.ToJson(), saved);
-    // A tray place outside the grid's range is refused when the level is read (it went through a
-    // float to an int, which overflowed); what was saved reloads to itself.
-    EXPECT_EQ(again.FindPiece(6)->pivot, m.FindPiece(6)->pivot);
+    EXPECT_EQ(again.FindPiece(6)->pivot, glm::ivec2(65536, -65536));
+    EXPECT_EQ(again.FindPiece(5)->pivot.x, -EditModel::MAX_TRAY_COORDINATE);
 }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/log_capture.h"
@@ -29,9 +29,11 @@ std::string Join(const std::vector<std::string>& v) {
     return out;
 }
 
-// Polls a background check frame by frame (each frame 1/60 s of real time) until it reports.
-void Finish(LevelCheck& check, float frame = 1.0f / 60.0f) {
-    for (int i = 0; i < 20000 && !check.Update(frame); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+// Steps a check frame by frame (each frame 1/60 s of real time) until it reports; the frames taken.
+int Finish(LevelCheck& check, float frame = 1.0f / 60.0f) {
+    int frames = 1;
+    while (frames < 1000 && !check.Update(frame)) ++frames;
+    return frames;
 }
 
 }  // namespace
@@ -94,18 +96,32 @@ TEST(LevelCheck, ListsTheCheckersFaults) {
     EXPECT_FALSE(empty.Solvable());
 }
 
-TEST(LevelCheck, SearchesInTheBackgroundAndHandsTheReportBack) {
+TEST(LevelCheck, SearchesStepByStepOverFrames) {
     testing_support::LogCapture quiet;
     LevelCheck check;
     check.Start(Level({"0,1,0,0", "0,1,0,1", "1,1,0,2"}, {"0,1,1", "1,5,1"}), "two", LevelChecker::Rules{});
-    // The faults and the make-up are there at once; the count comes later.
+    // The faults and the make-up are there at once; the count comes with the frames.
     ASSERT_TRUE(check.Result().has_value());
     EXPECT_EQ(check.Result()->pieces, 2);
-    Finish(check);
+    EXPECT_TRUE(check.Running());
+    EXPECT_EQ(Finish(check), 1);
     EXPECT_FALSE(check.Running());
     EXPECT_EQ(check.Result()->solutions, 2u);
     EXPECT_FALSE(check.Result()->stopped);
     EXPECT_FALSE(check.Update(1.0f));  // nothing more to hand over
+
+    // A search longer than a frame's budget goes on the next frame where it stopped: shipped level
+    // 270 in slices of 500 placements ends with the count and the placements of one search.
+    std::ifstream in(std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources/Levels/level_0270.json");
+    std::ostringstream text;
+    text << in.rdbuf();
+    const auto whole = LevelCheck::Run(text.str(), "270", LevelChecker::Rules{});
+    ASSERT_GT(whole.nodes, 500u);
+    check.Start(text.str(), "270", LevelChecker::Rules{}, LevelCheck::SOLUTION_LIMIT, {500, whole.nodes});
+    EXPECT_GE(Finish(check), static_cast<int>(whole.nodes / 500));
+    EXPECT_EQ(check.Result()->solutions, whole.solutions);
+    EXPECT_EQ(check.Result()->nodes, whole.nodes);
+    EXPECT_TRUE(check.Result()->countComplete);
 }
 
 // Eight columns of seven cells and pairs of cells in all three directions: the count of all covers
@@ -137,10 +153,14 @@ TEST(LevelCheck, ASearchPastTheTimeLimitStopsAndSaysSo) {
     LevelChecker::Rules rules;
     rules.maxPieces = 200;
     LevelCheck check;
-    check.Start(Level(cells, pivots), "big", rules, UINT64_MAX);
-    ASSERT_TRUE(check.Running());
-    Finish(check, LevelCheck::TIME_LIMIT + 0.5f);
-    ASSERT_TRUE(check.Result().has_value());
+    // Frames of 20000 placements: each finds solutions, none ends the count.
+    check.Start(Level(cells, pivots), "big", rules, UINT64_MAX, {20000, 20000});
+    for (int frame = 0; frame < 10; ++frame) ASSERT_FALSE(check.Update(0.1f));
+    EXPECT_TRUE(check.Running());
+    EXPECT_GT(check.Result()->solutions, 0u);
+    EXPECT_FALSE(check.Result()->stopped);
+    // Past 5 s it stops and says so.
+    EXPECT_TRUE(check.Update(LevelCheck::TIME_LIMIT));
     EXPECT_TRUE(check.Result()->stopped);
     EXPECT_FALSE(check.Result()->countComplete);
     EXPECT_GT(check.Elapsed(), LevelCheck::TIME_LIMIT);

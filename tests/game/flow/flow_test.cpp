@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "framework/fx/object_pool_manager.h"
+#include "framework/core/system_configure.h"
 #include "framework/sound/sound_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
@@ -17,6 +19,9 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/time.h"
 #include "runtime/text/composite_format.h"
+#include "runtime/core/messenger.h"
+#include "runtime/input/input.h"
+#include "runtime/ui/vertical_gradient.h"
 #include "support/log_capture.h"
 
 using Combyx::PlaySubscene;
@@ -81,6 +86,133 @@ TEST(StartupScene, AnUnregisteredMainSceneStopsTheLoadingWithAnError) {
     rt::GameObject* controller = s.h.Find("IntroScene");
     ASSERT_NE(controller, nullptr) << "the start-up scene stays";
     EXPECT_EQ(controller->GetComponent<Combyx::IntroScene>()->LoadOperation(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+struct MainSceneFlow : GameFixture {
+    void SetUp() override { ASSERT_TRUE(RunToMainScene()); }
+};
+
+TEST_F(MainSceneFlow, SwitchesFindNamesWithoutCaseAndRefuseTheActiveOrUnknown) {
+    LogCapture log;
+    Manager()->Activate("lobby", 0);
+    ASSERT_EQ(Current()->m_name, "Lobby");
+    Manager()->Activate("LOBBY", 0);
+    EXPECT_TRUE(log.Contains("Already activated scene - LOBBY"));
+    Manager()->Activate("Shopping", 0);
+    EXPECT_TRUE(log.Contains("Not registered subscene - Shopping"));
+    EXPECT_EQ(Current()->m_name, "Lobby") << "the active sub-scene stays";
+    for (const char* name : {"INTRO", "lobby", "Play", "tutorial"}) EXPECT_NE(Manager()->FindScene(name), nullptr) << name;
+}
+
+TEST_F(MainSceneFlow, AFadedSwitchHappensOnlyOnceTheCoverIsOpaque) {
+    Seconds(1.2f);  // the scene's own fade in
+    Manager()->Activate("Lobby", 0.3f);
+    EXPECT_EQ(Current()->m_name, "intro");
+    Seconds(0.2f);
+    EXPECT_EQ(Current()->m_name, "intro");
+    ASSERT_TRUE(StepUntil([] { return Current()->m_name == "Lobby"; }, 1.0f));
+    Manager()->Activate("Play", 0, {1});
+    EXPECT_EQ(Current()->m_name, "Play") << "without a fade, inside the call";
+}
+
+TEST_F(MainSceneFlow, APlayerWithAClearedLevelStartsInTheLobby) {
+    PlayerManager::Load();
+    PlayerManager::ClearLevel(1, 12.0f, 2);
+    PlayerManager::Save();
+    PlayerManager::Initialize();  // the start loads it again
+    rt::Messenger::Broadcast(Combyx::EventDefines::GAME_START);
+    ASSERT_TRUE(StepUntil([] { return Current()->m_name == "Lobby"; }, 2.0f));
+    EXPECT_EQ(PlayerManager::LastLevel(), 1);
+}
+
+TEST_F(MainSceneFlow, TheBackgroundGradientDarkestAtTheTop) {
+    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject;
+    ASSERT_NE(gradient, nullptr);
+    const struct {
+        bool daylight;
+        float top, rest;
+    } cases[] = {{true, 0.4f, 0.8f}, {false, 0.2f, 0.4f}};
+    for (const auto& c : cases) {
+        Combyx::MainScene::Instance()->ApplyBackground(rt::Color{1, 1, 1, 1}, c.daylight);
+        ASSERT_EQ(gradient->ColorKeys().size(), 3u);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[0].color.r, c.top);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[0].time, 0.0f);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[1].color.g, c.rest);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[1].time, 0.75f);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[2].color.b, c.rest);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[2].color.a, 1.0f);
+        EXPECT_FLOAT_EQ(gradient->Evaluate(0).r, c.top) << "time 0 is the top";
+    }
+}
+
+TEST_F(MainSceneFlow, TheBackKeyOutsideALevelAsksToQuit) {
+    Seconds(1.2f);
+    rt::Input::FeedKey(rt::KeyCode::Escape, true);
+    Steps(1);
+    rt::Input::FeedKey(rt::KeyCode::Escape, false);
+    Steps(1);
+    EXPECT_NE(Screen("Quit"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, SceneManagersTakeTheirInitializationOrderFromTheTemplate) {
+    ASSERT_TRUE(Kestu::UI::UIManager::IsValidInstance());
+    ASSERT_TRUE(Kestu::ObjectPoolManager::IsValidInstance());
+    EXPECT_EQ(Kestu::UI::UIManager::Instance()->InitializeOrder(), 0);
+    EXPECT_EQ(Kestu::ObjectPoolManager::Instance()->InitializeOrder(), 1);
+    EXPECT_EQ(Manager()->InitializeOrder(), 2);
+    EXPECT_EQ(Kestu::Scene::PendingSingletonCount(), 0u) << "all initialized when the scene started";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, ServicesThatAreNotReadyAreReportedToThePlayer) {
+    Combyx::MainScene* main = Combyx::MainScene::Instance();
+    PlayerManager::Load();
+    bool called = false;
+    // No rewarded ad is ready on a machine without an ad service: a notice, and no callback.
+    EXPECT_FALSE(main->ShowCommonRewardAdvertising([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Noti"), nullptr);
+    // The store never started: the purchase is refused with a message box.
+    EXPECT_FALSE(main->PurchaseNoAds([&](bool) { called = true; }));
+    EXPECT_NE(Screen("Message"), nullptr);
+    Seconds(1.0f);
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(PlayerManager::IsNoAds()) << "the stored flag keeps its value";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainSceneFlow, TheLevelEditorIsOneButtonAwayInDebugModeOnly) {
+    auto* config = Kestu::Sys::SystemConfigure::Instance();
+    for (const bool debug : {false, true}) {
+        config->m_isDebugMode = debug;
+        Manager()->Activate("Play", 0, {3});
+        Seconds(1.2f);
+        Kestu::UI::UILayer* hud = Screen("LevelPlay");
+        ASSERT_NE(hud, nullptr);
+        rt::Transform* edit = hud->transform().Find("Top/Edit");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->gameObject().ActiveSelf(), debug);
+        if (!debug) {
+            Manager()->Activate("Tutorial", 0);
+            continue;
+        }
+        ASSERT_TRUE(ClickOn("LevelPlay", "Top/Edit"));
+        ASSERT_TRUE(StepUntil([] { return Current()->m_name == "Edit"; }, 2.0f));
+    }
+    config->m_isDebugMode = false;
 }
 
 }  // namespace

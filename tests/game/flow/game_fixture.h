@@ -1,6 +1,6 @@
 #pragma once
 // The whole game headless: the shipped start-up scene runs its timeline into the main scene, on a
-// 1080 × 1920 screen with the event system and the scripted pointer (nothing is drawn).
+// small screen of the reference shape, drawn by the software renderer, with the scripted pointer.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +8,8 @@
 #include <thread>
 
 #include "framework/core/log.h"
+#include "framework/ui/ui_layer.h"
+#include "framework/ui/ui_manager.h"
 #include "game/board/piece.h"
 #include "game/board/play_board.h"
 #include "game/board/play_piece.h"
@@ -21,6 +23,8 @@
 #include "runtime/core/messenger.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
+#include "runtime/ui/canvas.h"
+#include "runtime/ui/rect_transform.h"
 #include "runtime/ui/ui_system.h"
 #include "support/harness_ui.h"
 
@@ -35,18 +39,13 @@ struct GameFixture : ::testing::Test {
     GameFixture() {
         Combyx::PlayerManager::Initialize();
         Combyx::PlayerManager::SetAvailableLevel(0);
-        rt::Input::Reset();
-        rt::Screen::SetSize({1080, 1920});
-        rt::Screen::SetDpi(96);
-        rt::UiSystem::Install(h.Engine(), nullptr);
+        // A small screen of the reference shape: canvases are laid out as they are drawn.
+        h.EnableUi({270, 480});
         rt::Templates::RegisterScene(h.Engine(), "MainScene", "Scenes/MainScene");
         // Every line, so the flow's Trace lines can be read.
         Kestu::Log::SetLevel(Kestu::Log::Level::Trace);
     }
     ~GameFixture() override {
-        rt::UiSystem::Uninstall();
-        rt::Input::Reset();
-        rt::Screen::Reset();
         Combyx::PlayerManager::Initialize();
         Combyx::PlayerManager::SetAvailableLevel(0);
     }
@@ -90,6 +89,41 @@ struct GameFixture : ::testing::Test {
         }
         return -1;
     }
+    // A screen by name, when open (or cached, for a display).
+    static Kestu::UI::UILayer* Screen(std::string_view name) {
+        auto* ui = Kestu::UI::UIManager::IsValidInstance() ? Kestu::UI::UIManager::Instance() : nullptr;
+        return ui ? ui->Find(name) : nullptr;
+    }
+    template <class T>
+    static T* ScreenAs(std::string_view name) {
+        return dynamic_cast<T*>(Screen(name));
+    }
+    // Clicks the object at `path` under the open screen `name` with the scripted pointer.
+    bool ClickOn(std::string_view name, std::string_view path) {
+        Kestu::UI::UILayer* layer = Screen(name);
+        rt::Transform* t = layer ? layer->transform().Find(path) : nullptr;
+        auto* r = t ? dynamic_cast<rt::RectTransform*>(t) : nullptr;
+        const rt::Canvas* canvas = r ? r->gameObject().GetComponentInParent<rt::Canvas>() : nullptr;
+        if (!canvas) return false;
+        const rt::Rect rect = r->GetRect();
+        const glm::vec3 world = r->TransformPoint({rect.Center().x, rect.Center().y, 0});
+        h.Click(canvas->ViewCamera(rt::Screen::Size()).WorldToScreen({world.x, world.y}));
+        return true;
+    }
+    // Steps until `done` holds; false after `seconds`.
+    template <class F>
+    bool StepUntil(F done, float seconds = 10.0f) {
+        for (int i = 0; i < static_cast<int>(seconds / STEP); ++i) {
+            if (done()) return true;
+            Steps(1);
+        }
+        return done();
+    }
+    // Places every board piece (each once), quickly.
+    void Solve() {
+        for (Combyx::Piece* p : Pieces()) Place(p, false);
+    }
+
     static Combyx::PlayBoard* Board() { return dynamic_cast<Combyx::PlayBoard*>(Combyx::Board::Instance()); }
 
     // The board pieces, without the extra ones.

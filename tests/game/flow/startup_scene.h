@@ -1,6 +1,8 @@
 #pragma once
 // The shipped start-up scene, built headless: its managers become the registered instances, and
 // its controller has run its first frame (the tables are prepared, the loading routine waits).
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "runtime/audio/audio_assets.h"
 #include "runtime/ui/sprite_assets.h"
 #include "runtime/core/engine.h"
+#include "runtime/core/paths.h"
 #include "runtime/storage/settings_store.h"
 #include "runtime/template/templates.h"
 #include "support/harness.h"

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,13 +39,14 @@ std::shared_ptr<rt::Sprite> SvgSprite(const std::string& svg, glm::vec4 border =
 struct SvgFixture : ::testing::Test {
     testing_support::Harness h;
     rt::GameObject* canvas = nullptr;
+    const size_t budget = rt::SpriteTextureCache::Budget();
     SvgFixture() {
         rt::SpriteTextureCache::Clear();
         h.EnableUi({200, 200});
         canvas = MakeCanvas();
     }
     ~SvgFixture() override {
-        rt::SpriteTextureCache::SetBudget(size_t(16) << 20);
+        rt::SpriteTextureCache::SetBudget(budget);
         rt::SpriteTextureCache::SetIdleFrames(600);
         rt::SpriteTextureCache::Clear();
     }
@@ -175,6 +180,43 @@ TEST_F(SvgFixture, WorldSpritesAreRasterisedAtTheirScreenSize) {
     ASSERT_FALSE(list.Commands().empty());
     // Half a world unit on screen, give or take the pixel its edges are snapped to.
     EXPECT_NEAR(list.Commands().back().texture->Width(), 0.5f * list.GetCamera().PixelsPerUnit(), 1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SvgSpriteSource, DocumentSizeIsTheSizeTheArtRasterisesAt) {
+    // The document-size raster is made only when drawn, so its size is read from the text first:
+    // it must be what rasterising gives, for every shipped picture.
+    int checked = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(COMBYX_SOURCE_DIR) + "/assets")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        rt::SvgSpriteSource source(bytes, entry.path().string());
+        const auto size = source.DocumentSize();
+        ASSERT_TRUE(size) << entry.path() << ": no width and height on the root element";
+        const rt::Image image = source.RasteriseDocument();
+        EXPECT_EQ(glm::ivec2(image.Width(), image.Height()), *size) << entry.path();
+        ++checked;
+    }
+    EXPECT_GT(checked, 5);
+    struct Case {
+        const char* svg;
+        std::optional<glm::ivec2> size;
+    };
+    const Case cases[] = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="40px" height="30.2"/>)", glm::ivec2{40, 31}},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 30"/>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" stroke-width="3" width="50%" height="30"/>)", std::nullopt},
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" data-width="9" width="12" height="8"/>)", glm::ivec2{12, 8}},
+        {"not an svg", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::string text = c.svg;
+        EXPECT_EQ(rt::SvgSpriteSource(std::vector<uint8_t>(text.begin(), text.end()), "t.svg").DocumentSize(), c.size) << c.svg;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "runtime/core/time.h"
 #include "runtime/core/transform.h"
 #include "runtime/tween/tweens.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI::Helper {
 
@@ -18,7 +19,10 @@ void JumppingIndicator::Start() {
 void JumppingIndicator::Update() {
     if (!IsActive()) return;
     const float now = rt::Time::TimeSinceStart();
-    if (m_hopped && now - m_latestJumingTime < INTERVAL) return;
+    if (m_hopped && now - m_latestJumingTime < INTERVAL) {
+        rt::Wake::After(INTERVAL - (now - m_latestJumingTime));
+        return;
+    }
     if (!m_built) {
         rt::Transform& t = transform();
         const glm::vec3 home = t.LocalPosition();

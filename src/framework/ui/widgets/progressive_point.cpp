@@ -7,6 +7,7 @@
 #include "runtime/core/time.h"
 #include "runtime/text/composite_format.h"
 #include "runtime/ui/text.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI::Helper {
 
@@ -46,6 +47,7 @@ void ProgressivePoint::Begin(float duration) {
 
 void ProgressivePoint::Update() {
     if (!m_running) return;
+    rt::Wake::NextFrame();  // counting, though not every frame shows a new number
     const bool up = m_target > m_current;
     m_carry += static_cast<double>(rt::Time::DeltaTime()) * m_rate / m_duration;
     if (m_carry >= 1) {

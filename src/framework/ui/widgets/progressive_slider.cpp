@@ -3,6 +3,7 @@
 #include "runtime/core/game_object.h"
 #include "runtime/core/time.h"
 #include "runtime/ui/slider.h"
+#include "runtime/core/wake.h"
 
 namespace Kestu::UI::Helper {
 
@@ -39,6 +40,7 @@ void ProgressiveSlider::SetValue(float dstValue, float duration) {
 
 void ProgressiveSlider::Update() {
     if (!m_running) return;
+    rt::Wake::NextFrame();
     m_current += m_step * rt::Time::DeltaTime() / m_duration;
     if (m_step > 0 ? m_current >= m_target : m_current <= m_target) {
         m_current = m_target;

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Resident memory of the windowed sandbox stepped through every level (N, one level each
+# DELAY s), under Xvfb: the peak and the resident size every 30 levels.
+#   bench/levels-memory.sh      (expects build/combyx; build first)
+# Goal: at most 50 MB all the way.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps --bench
+[[ -x build/combyx ]] || { echo "levels-memory: build/combyx missing; build first" >&2; exit 1; }
+levels=${LEVELS:-270}
+delay=${DELAY:-0.15}
+data=$(mktemp -d)
+app=
+xvfb=
+trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
+source bench/xvfb.sh
+start_xvfb 1080x1920x24
+build/combyx --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
+app=$!
+wid=
+for _ in $(seq 600); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
+[[ -n "$wid" ]] || { echo "levels-memory: no window" >&2; exit 1; }
+sleep 2
+kb() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$app/status"; }
+line="level 1: $(( $(kb VmRSS) / 1024 )) MB"
+for level in $(seq 2 "$levels"); do
+  xdotool key --window "$wid" n
+  sleep "$delay"
+  (( level % 30 == 0 )) && line+=", $level: $(( $(kb VmRSS) / 1024 )) MB"
+done
+sleep 2
+echo "$line"
+awk -v r="$(kb VmRSS)" -v h="$(kb VmHWM)" -v n="$levels" \
+  'BEGIN { printf "sandbox through %d levels: resident %.1f MB at the end, peak %.1f MB (goal <= 50 MB)\n", n, r / 1024, h / 1024 }'
