@@ -9,8 +9,7 @@ namespace {
 
 // The 128-bit value (lo, hi) shifted down by `by` bits (0 … 128).
 uint64_t ShiftDown(uint64_t lo, uint64_t hi, int by) {
-    if (by == 0) return lo;
-    if (by < 64) return (lo >> by) | (hi << (64 - by));
+    if (by < 64) return (lo >> by) | ((hi << 1) << (63 - by));  // two steps: no shift by 64
     if (by < 128) return hi >> (by - 64);
     return 0;
 }
