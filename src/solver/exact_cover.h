@@ -166,9 +166,9 @@ private:
     // A sieve on the SIEVE_BITS items after the one being filled: for each pattern of them that is
     // covered, the item's runs with an option clear of it and, per run, those options (one bit per
     // entry), so most options that cannot fit are never looked at.
-    static constexpr int SIEVE_BITS = 6;
+    static constexpr int SIEVE_BITS = 8;
     static constexpr int SIEVE_PATTERNS = 1 << SIEVE_BITS;
-    static constexpr uint64_t SIEVE_AFTER = 4096;  // nodes
+    static constexpr uint64_t SIEVE_AFTER = 16384;  // nodes
     bool m_sieveable = false;
     bool m_sieved = false;
     std::vector<uint64_t> m_sieveRuns;          // per primary item and pattern: window bits

@@ -420,6 +420,23 @@ TEST(ExactCover, ASearchInSlicesCountsWhatOneSearchCounts) {
             EXPECT_FALSE(x.CanContinue());
         }
     }
+    // Slices long enough for the sieve to be built part way through a slice.
+    ExactCover big = solver::PentominoProblem::Build(10, 6, {.oneQuarter = true, .regionRule = true, .xFirst = true});
+    const auto whole = big.Solve();
+    ExactCover::Limits slice;
+    slice.nodes = 50000;
+    ExactCover fresh = solver::PentominoProblem::Build(10, 6, {.oneQuarter = true, .regionRule = true, .xFirst = true});
+    auto r = fresh.Solve(slice);
+    uint64_t solutions = r.solutions, nodes = r.nodes;
+    while (r.stopped == ExactCover::Stop::Nodes) {
+        r = fresh.Continue(slice);
+        solutions += r.solutions;
+        nodes += r.nodes;
+    }
+    EXPECT_EQ(solutions, 2339u);
+    EXPECT_EQ(solutions, whole.solutions);
+    EXPECT_EQ(nodes, whole.nodes);
+
     // Nothing to take up after a search that ran to its end, or on the links engine.
     ExactCover links = solver::PentominoProblem::Build(20, 3);
     links.SetEngine(ExactCover::Engine::Links);
