@@ -17,7 +17,8 @@
 #include "game/screens/ui_result.h"
 #include "runtime/core/game_object.h"
 #include "runtime/input/screen.h"
-#include "runtime/ui/button.h"
+#include "runtime/ui/selectable.h"
+#include "runtime/ui/toggle.h"
 #include "runtime/ui/scene_camera.h"
 
 namespace app {
@@ -65,7 +66,7 @@ glm::vec2 WorldToReference(glm::vec3 world) {
 
 bool Interactable(GameDriver& game, std::string_view path) {
     rt::GameObject* go = game.Find(path);
-    const rt::Button* b = go ? go->GetComponent<rt::Button>() : nullptr;
+    const rt::Selectable* b = go ? go->GetComponent<rt::Selectable>() : nullptr;
     return b && b->Interactable() && go->ActiveInHierarchy();
 }
 
@@ -102,6 +103,12 @@ bool PlacePieces(GameDriver& game) {
 
 namespace {
 
+bool IsOn(GameDriver& game, std::string_view path) {
+    rt::GameObject* go = game.Find(path);
+    const rt::Toggle* t = go ? go->GetComponent<rt::Toggle>() : nullptr;
+    return t && t->IsOn();
+}
+
 class Autoplay {
 public:
     Autoplay(GameDriver& game, const AppOptions& options) : m_game(game), m_options(options) {}
@@ -127,9 +134,22 @@ private:
     void Act() {
         const std::string top = m_game.TopScreen();
         if (top == "Intro" && Interactable(m_game, "Intro/Start")) return TapThenWait("Intro/Start", 1.0f);
-        if (top == "Message") {
-            std::printf("message box: the left button\n");  // the review box: not now
-            return TapThenWait("Message/Content/Buttons/Left", 0.5f);
+        if (top == "Message") return AnswerMessage();
+        if (top == "ServiceSheet") {  // the stand-in interstitial: closed at once
+            for (const char* path : {"ServiceSheet/Content/Buttons/Cancel", "ServiceSheet/Content/Buttons/Confirm"})
+                if (Interactable(m_game, path)) {
+                    std::printf("service sheet: %s\n", m_game.TextOf(std::string(path) + "/Label").value_or("").c_str());
+                    return TapThenWait(path, 0.5f);
+                }
+        }
+        if (top == "EUStipulation") {
+            if (!IsOn(m_game, "EUStipulation/Content/Allow/Switch"))
+                return TapThenWait("EUStipulation/Content/Allow/Switch", 0.3f);
+            if (Interactable(m_game, "EUStipulation/Content/Confirm")) return TapThenWait("EUStipulation/Content/Confirm", 0.5f);
+        }
+        if (top == "KRStipulation") {
+            for (const char* path : {"KRStipulation/Content/AgreeTerms/Switch", "KRStipulation/Content/AgreePrivacy/Switch"})
+                if (!IsOn(m_game, path)) return TapThenWait(path, 0.3f);
         }
         if (top == "DailyReward" && Interactable(m_game, "DailyReward/Content/Close"))
             return TapThenWait("DailyReward/Content/Close", 0.5f);
@@ -141,6 +161,16 @@ private:
         if (top == "Lobby" && SubsceneName() == "Lobby" && Interactable(m_game, "Lobby/Card/Play"))
             return TapThenWait("Lobby/Card/Play", 0.5f);
         if (State() == "play" && (SubsceneName() == "Play" || SubsceneName() == "Tutorial")) return PlayLevel();
+        m_game.Step();
+    }
+
+    // A box's left button (the review box's "not now"), or its only one.
+    void AnswerMessage() {
+        for (const char* path : {"Message/Content/Buttons/Left", "Message/Content/Buttons/Right"})
+            if (Interactable(m_game, path)) {
+                std::printf("message box: %s\n", m_game.TextOf(std::string(path) + "/Label").value_or("").c_str());
+                return TapThenWait(path, 0.5f);
+            }
         m_game.Step();
     }
 
