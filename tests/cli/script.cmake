@@ -38,7 +38,8 @@ if(TARGET combyx)
                 "^level 268: [^|]*rating 2[|]level 269: [^|]*[|]level 270: [^|]*rating 2[|]level 1: [^|]*rating 2[|]"
                 --autoplay --from 268 --count 4 --offline)
   # The tour: every screen pictured by day and at night, none blank, no glyph missing.
-  set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Quit Message Noti Theme)
+  set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Setting HowToPlay Quit
+                   Message Noti Theme EUStipulation KRStipulation WithdrawConsent ServiceSheet)
   string(REPLACE ";" " " tour_list "${tour_screens}")
   set(tour_dir ${PROJECT_BINARY_DIR}/cli-driven/tour)
   add_test(NAME Tour.EveryScreenIsPicturedWithAllItsGlyphs
@@ -47,7 +48,8 @@ if(TARGET combyx)
   set_tests_properties(Tour.EveryScreenIsPicturedWithAllItsGlyphs PROPERTIES LABELS game TIMEOUT 120
                        PASS_REGULAR_EXPRESSION "tour: [0-9]+ pictures by day, [0-9]+ at night; other faults 0, missing glyphs 0,"
                        FAIL_REGULAR_EXPRESSION "MISSING|is blank|did not come")
-  # Labels that overflow their boxes (the shop's and the daily reward's today): on once they fit.
+  # Labels that overflow their boxes: off while the consent screens' labels (English) and many
+  # other languages' labels do not fit; on once they do (run the tour with --lang to see them).
   add_test(NAME Tour.NoLabelOverflows
            COMMAND sh -c "\"$0\" --headless --tour \"$1\" --lang en 2>&1 | grep -E '^tour:'" $<TARGET_FILE:combyx> ${tour_dir}-overflow)
   set_tests_properties(Tour.NoLabelOverflows PROPERTIES LABELS game TIMEOUT 120 DISABLED ON

@@ -115,7 +115,7 @@ public:
 
     int Run() {
         long long lastProgress = m_game.Frames();
-        while (!m_game.QuitRequested()) {
+        while (!m_game.QuitRequested() && !m_abort) {
             if (m_options.count > 0 && m_played >= m_options.count) break;
             const int before = m_played + m_tutorials;
             Act();
@@ -221,10 +221,10 @@ private:
             m_attempts = 0;
         }
         if (++m_attempts > 3) {
+            // Said once; the run ends here rather than playing on around a level it cannot finish.
             std::fprintf(stderr, "autoplay: level %d: the pieces do not go onto their places\n", number);
-            m_failed = true;
-            m_playing = -1;
-            return m_game.Step();
+            m_failed = m_abort = true;
+            return;
         }
         if (!PlacePieces(m_game)) {
             std::fprintf(stderr, "autoplay: level %d has no solution\n", number);
@@ -240,7 +240,7 @@ private:
     int32_t m_playing = -1, m_reported = 0;
     int m_attempts = 0;
     long long m_levelStart = 0;
-    bool m_failed = false, m_restart = false;
+    bool m_failed = false, m_restart = false, m_abort = false;
 };
 
 }  // namespace
