@@ -6,6 +6,7 @@
 #include "app/app_options.h"
 #include "app/driver/autoplay.h"
 #include "app/driver/script_runner.h"
+#include "app/driver/tour.h"
 #include "app/main_loop.h"
 #include "app/sandbox_loop.h"
 #include "framework/core/system_configure.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     Kestu::Sys::SystemConfigure::ApplyCommandLine(options.debug, options.lang, options.country);
     if (!options.script.empty()) return app::RunScript(options);
     if (options.autoplay) return app::RunAutoplay(options);
+    if (!options.tour.empty()) return app::RunTour(options);
     if (options.sandbox) return options.headless ? app::RunSandboxHeadless(options) : app::RunSandboxWindowed(options);
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
 }

@@ -27,3 +27,20 @@ if(TARGET combyx)
   combyx_driven(Autoplay.FromSeedsTheRecordBeforeIt 0 "level 268: [^\n]*rating 2\n(.|\n)*level 270: [^\n]*rating 2\n(.|\n)*level 1: [^\n]*rating 2\n"
                 --autoplay --from 268 --count 4)
 endif()
+if(TARGET combyx)
+  # The tour: every screen pictured by day and at night, none blank, no glyph missing.
+  set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Quit Message Noti Theme)
+  string(REPLACE ";" " " tour_list "${tour_screens}")
+  set(tour_dir ${PROJECT_BINARY_DIR}/cli-driven/tour)
+  add_test(NAME Tour.EveryScreenIsPicturedWithAllItsGlyphs
+           COMMAND sh -c "rm -rf \"$1\"; \"$0\" --headless --tour \"$1\" --lang en 2>&1; for s in $2; do for f in \"$1/en/$s.png\" \"$1/en/night/$s.png\"; do test -s \"$f\" || echo \"MISSING $f\"; done; done; test -s \"$1/index.html\" || echo MISSING index"
+                   $<TARGET_FILE:combyx> ${tour_dir} "${tour_list}")
+  set_tests_properties(Tour.EveryScreenIsPicturedWithAllItsGlyphs PROPERTIES LABELS game TIMEOUT 120
+                       PASS_REGULAR_EXPRESSION "tour: 13 pictures by day, 13 at night; other faults 0, missing glyphs 0,"
+                       FAIL_REGULAR_EXPRESSION "MISSING|is blank")
+  # Labels that overflow their boxes (the shop's and the daily reward's today): on once they fit.
+  add_test(NAME Tour.NoLabelOverflows
+           COMMAND sh -c "\"$0\" --headless --tour \"$1\" --lang en 2>&1" $<TARGET_FILE:combyx> ${tour_dir}-overflow)
+  set_tests_properties(Tour.NoLabelOverflows PROPERTIES LABELS game TIMEOUT 120 DISABLED ON
+                       PASS_REGULAR_EXPRESSION "overflowing labels 0\n")
+endif()

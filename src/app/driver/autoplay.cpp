@@ -39,11 +39,17 @@ void SeedRecord(int from) {
     Combyx::PlayerManager::Save();
 }
 
-std::string State() {
+}  // namespace
+
+std::string SubsceneState() {
     if (!Combyx::SubsceneManager::IsValidInstance()) return {};
     Combyx::Subscene* s = Combyx::SubsceneManager::Instance()->Current();
     return s && s->CurState() ? s->CurState()->Name() : std::string();
 }
+
+namespace {
+
+std::string State() { return SubsceneState(); }
 
 std::string SubsceneName() {
     if (!Combyx::SubsceneManager::IsValidInstance()) return {};
@@ -62,6 +68,39 @@ bool Interactable(GameDriver& game, std::string_view path) {
     const rt::Button* b = go ? go->GetComponent<rt::Button>() : nullptr;
     return b && b->Interactable() && go->ActiveInHierarchy();
 }
+
+}  // namespace
+
+bool PlacePieces(GameDriver& game) {
+    PlayBoard* board = Board();
+    const Combyx::LevelData* level = board ? board->GetLevelData() : nullptr;
+    if (!level) return false;
+    Combyx::LevelSolver solver(*level);
+    const Combyx::LevelSolver::Result solved = solver.Solve(1);
+    if (solved.solution.empty()) return false;
+    std::set<const Piece*> used;
+    for (const auto& place : solved.solution) {
+        if (State() != "play") break;
+        Piece* piece = nullptr;
+        for (Piece* p : board->OnBoardPieces())
+            if (p->Id() == place.pieceId && !used.count(p)) {
+                piece = p;
+                break;
+            }
+        if (!piece || place.cells.empty()) continue;
+        used.insert(piece);
+        const Combyx::Tile* slot = board->Slots().Find(glm::vec2(place.cells.front()));
+        if (!slot || !piece->CenterTile()) continue;
+        const glm::vec3 start = piece->CenterTile()->Position();
+        // The piece rides LIFT above the finger, so the finger goes that far below the place.
+        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
+        game.Drag(WorldToReference(start), WorldToReference(finger), DRAG_FRAMES * GameDriver::FRAME);
+        game.Step(6);
+    }
+    return true;
+}
+
+namespace {
 
 class Autoplay {
 public:
@@ -157,31 +196,10 @@ private:
             m_playing = -1;
             return m_game.Step();
         }
-        Combyx::LevelSolver solver(*level);
-        const Combyx::LevelSolver::Result solved = solver.Solve(1);
-        if (solved.solution.empty()) {
+        if (!PlacePieces(m_game)) {
             std::fprintf(stderr, "autoplay: level %d has no solution\n", number);
             m_failed = true;
             return m_game.Step();
-        }
-        std::set<const Piece*> used;
-        for (const auto& place : solved.solution) {
-            if (State() != "play") break;
-            Piece* piece = nullptr;
-            for (Piece* p : board->OnBoardPieces())
-                if (p->Id() == place.pieceId && !used.count(p)) {
-                    piece = p;
-                    break;
-                }
-            if (!piece || place.cells.empty()) continue;
-            used.insert(piece);
-            const Combyx::Tile* slot = board->Slots().Find(glm::vec2(place.cells.front()));
-            if (!slot || !piece->CenterTile()) continue;
-            const glm::vec3 start = piece->CenterTile()->Position();
-            // The piece rides LIFT above the finger, so the finger goes that far below the place.
-            const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
-            m_game.Drag(WorldToReference(start), WorldToReference(finger), DRAG_FRAMES * GameDriver::FRAME);
-            m_game.Step(6);
         }
         m_game.StepSeconds(1.0f);
     }

@@ -155,3 +155,7 @@ bool GameDriver::Screenshot(const std::filesystem::path& png) {
 }
 
 }  // namespace app
+
+namespace app {
+const rt::Image* GameDriver::LastFrame() const { return m_renderer ? &m_renderer->Frame() : nullptr; }
+}  // namespace app

@@ -14,6 +14,7 @@ namespace rt {
 class AudioEngine;
 class Engine;
 class GameObject;
+class Image;
 class SettingsKeeper;
 class SoftwareRenderer;
 }  // namespace rt
@@ -72,6 +73,8 @@ public:
 
     // Draws the frame as it stands (no step) and writes it as PNG.
     bool Screenshot(const std::filesystem::path& png);
+    // The frame the last screenshot drew; null before the first.
+    const rt::Image* LastFrame() const;
     // Reference coordinates and frame pixels.
     static glm::vec2 ToScreen(glm::vec2 reference);
     static glm::vec2 ToReference(glm::vec2 screen);
