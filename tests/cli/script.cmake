@@ -21,21 +21,21 @@ if(TARGET combyx)
   # A new player: both tutorial levels, then levels 1-30, the stand-in interstitial's sheet
   # closed after level 11.
   combyx_driven(Autoplay.TheTutorialAndLevelsOneToThirtyEndWithTwoStars 0
-                "^tutorial 9000[|]tutorial 9001[|]level 1: frames [0-9]+, play time [0-9]+ s, rating 2[|].*level 11: [^|]*[|]service sheet: Close[|].*level 30: frames [0-9]+, play time [0-9]+ s, rating 2[|]"
+                "^tutorial 9000[|]tutorial 9001[|]level 1: frames [0-9]+, play time [0-9]+ s, rating 2, objects [0-9]+[|].*level 11: [^|]*[|]service sheet: Close[|].*level 30: frames [0-9]+, play time [0-9]+ s, rating 2, objects [0-9]+[|]"
                 --autoplay --count 30)
   # The review box after level 30 when online (answered "No"), none offline; the consent screens.
   combyx_driven(Autoplay.TheReviewBoxComesFromLevelThirtyOnline 0
-                "level 30: [^|]*rating 2[|]message box: No[|].*level 31: [^|]*rating 2[|]"
+                "level 30: [^|]*rating 2, objects [0-9]+[|]message box: No[|].*level 31: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --from 29 --count 3 --online)
-  combyx_driven(Autoplay.NoReviewBoxOffline 0 "level 30: [^|]*rating 2[|]level 31: [^|]*rating 2[|]"
+  combyx_driven(Autoplay.NoReviewBoxOffline 0 "level 30: [^|]*rating 2, objects [0-9]+[|]level 31: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --from 29 --count 3 --offline)
-  combyx_driven(Autoplay.KoreanConsentThenTheTutorial 0 "^message box: Confirm[|]tutorial 9000[|].*level 1: [^|]*rating 2[|]"
+  combyx_driven(Autoplay.KoreanConsentThenTheTutorial 0 "^message box: Confirm[|]tutorial 9000[|].*level 1: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --count 1 --country KR)
-  combyx_driven(Autoplay.EuropeanConsentThenTheTutorial 0 "^tutorial 9000[|].*level 1: [^|]*rating 2[|]"
+  combyx_driven(Autoplay.EuropeanConsentThenTheTutorial 0 "^tutorial 9000[|].*level 1: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --count 1 --country DE)
   # --from seeds the record; after the last level Home, and level 1 again.
   combyx_driven(Autoplay.FromSeedsTheRecordAndWrapsAfterTheLast 0
-                "^level 268: [^|]*rating 2[|]level 269: [^|]*[|]level 270: [^|]*rating 2[|]level 1: [^|]*rating 2[|]"
+                "^level 268: [^|]*rating 2, objects [0-9]+[|]level 269: [^|]*[|]level 270: [^|]*rating 2, objects [0-9]+[|]level 1: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --from 268 --count 4 --offline)
   # The tour: every screen pictured by day and at night, none blank, no glyph missing.
   set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Setting HowToPlay Quit

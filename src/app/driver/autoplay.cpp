@@ -16,7 +16,11 @@
 #include "game/progress/player_manager.h"
 #include "game/screens/ui_result.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/object.h"
+#include "runtime/core/transform.h"
 #include "runtime/input/screen.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/raycast_result.h"
 #include "runtime/ui/selectable.h"
 #include "runtime/ui/toggle.h"
 #include "runtime/ui/scene_camera.h"
@@ -70,6 +74,27 @@ bool Interactable(GameDriver& game, std::string_view path) {
     return b && b->Interactable() && go->ActiveInHierarchy();
 }
 
+// A point of the piece that a press reaches (tray pieces may overlap, or lie partly under a
+// button or a panel): a tile's centre or a point near it; the centre tile's when none is.
+glm::vec3 GripPoint(const Piece& piece) {
+    const glm::vec3 centre = piece.CenterTile()->Position();
+    const rt::EventSystem* events = rt::EventSystem::Current();
+    if (!events) return centre;
+    constexpr float NEAR = 0.12f;  // world units: inside a tray tile
+    const glm::vec2 offsets[] = {{0, 0}, {NEAR, 0}, {-NEAR, 0}, {0, NEAR}, {0, -NEAR}, {NEAR, NEAR}, {-NEAR, -NEAR}, {NEAR, -NEAR}, {-NEAR, NEAR}};
+    std::vector<rt::RaycastResult> hits;
+    for (const glm::vec2 offset : offsets)
+        for (const Combyx::Tile* tile : piece.m_tileList) {
+            const glm::vec3 w = tile->Position() + glm::vec3(offset, 0.0f);
+            hits.clear();
+            events->RaycastAll(rt::SceneCamera::MainCamera(rt::Screen::Size()).WorldToScreen({w.x, w.y}), hits);
+            if (hits.empty() || !hits.front().gameObject) continue;
+            for (const rt::Transform* t = &hits.front().gameObject->transform(); t; t = t->Parent())
+                if (t == &piece.transform()) return w;
+        }
+    return centre;
+}
+
 }  // namespace
 
 bool PlacePieces(GameDriver& game) {
@@ -92,9 +117,10 @@ bool PlacePieces(GameDriver& game) {
         used.insert(piece);
         const Combyx::Tile* slot = board->Slots().Find(glm::vec2(place.cells.front()));
         if (!slot || !piece->CenterTile()) continue;
-        const glm::vec3 start = piece->CenterTile()->Position();
-        // The piece rides LIFT above the finger, so the finger goes that far below the place.
-        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
+        const glm::vec3 start = GripPoint(*piece);
+        // The piece rides LIFT above the finger, and keeps where on it the finger took it.
+        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f) +
+                                 (start - piece->CenterTile()->Position());
         game.Drag(WorldToReference(start), WorldToReference(finger), DRAG_FRAMES * GameDriver::FRAME);
         game.Step(6);
     }
@@ -186,8 +212,8 @@ private:
             m_reported = result->Level();
             ++m_played;
             const long long frames = m_game.Frames() - m_levelStart;
-            std::printf("level %d: frames %lld, play time %d s, rating %d\n", result->Level(), frames, result->PlayTime(),
-                        result->Rating());
+            std::printf("level %d: frames %lld, play time %d s, rating %d, objects %zu\n", result->Level(), frames,
+                        result->PlayTime(), result->Rating(), m_objectsAtStart);
             std::fflush(stdout);
             if (result->Rating() != 2) {
                 std::fprintf(stderr, "autoplay: level %d ended with rating %d, not 2\n", result->Level(), result->Rating());
@@ -218,6 +244,7 @@ private:
             m_reported = 0;
             if (SubsceneName() == "Tutorial") std::printf("tutorial %d\n", number);
             m_game.StepSeconds(BOARD_SETTLE);
+            m_objectsAtStart = rt::Object::LiveCount();  // a soak watches this stay flat
             m_attempts = 0;
         }
         if (++m_attempts > 3) {
@@ -240,6 +267,7 @@ private:
     int32_t m_playing = -1, m_reported = 0;
     int m_attempts = 0;
     long long m_levelStart = 0;
+    size_t m_objectsAtStart = 0;
     bool m_failed = false, m_restart = false, m_abort = false;
 };
 
