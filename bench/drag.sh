@@ -10,14 +10,12 @@ scripts/install-deps --bench
 [[ -x build/combyx ]] || { echo "drag: build/combyx missing; build first" >&2; exit 1; }
 rounds=${ROUNDS:-3}
 steps=${STEPS:-150}
-display=:${DRAG_DISPLAY:-79}
 work=$(mktemp -d)
-Xvfb "$display" -screen 0 1200x2100x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 app=
+xvfb=
 trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+source bench/xvfb.sh
+start_xvfb 1200x2100x24
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)

@@ -9,14 +9,12 @@ scripts/install-deps --bench
 [[ -x build/combyx ]] || { echo "levels-memory: build/combyx missing; build first" >&2; exit 1; }
 levels=${LEVELS:-270}
 delay=${DELAY:-0.15}
-display=:${MEM_DISPLAY:-80}
 data=$(mktemp -d)
-Xvfb "$display" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
 app=
+xvfb=
 trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.05; done
+source bench/xvfb.sh
+start_xvfb 1080x1920x24
 build/combyx --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
 app=$!
 wid=

@@ -13,7 +13,11 @@ tools=../shared/tools/measure-start
 [[ -x build/combyx ]] || { echo "startup: build/combyx missing; build first" >&2; exit 1; }
 export N=${N:-7} WATCH=${WATCH:-3}
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# An X server of our own (the tools use the DISPLAY they are given).
+source bench/xvfb.sh
+start_xvfb 1080x1920x24
 # Each run in a data folder of its own; exec keeps the process (and its window's pid) the same.
 cat > "$work/fresh" <<SH
 #!/usr/bin/env bash

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -33,14 +34,18 @@ std::optional<rt::RectInt> SavedPlacement() {
     return rt::WindowPlacement::Parse(text.str());
 }
 
-// Waits for an event (left in the queue) for up to `seconds`; forever when infinite.
+// Waits for an event (left in the queue) for up to `seconds`; forever when infinite. A termination
+// signal only sets a flag (the wait would carry on through it), so the wait looks at it a few
+// times a second; that wakes nothing else.
 void WaitForEvent(double seconds) {
-    if (seconds == std::numeric_limits<double>::infinity()) {
-        SDL_WaitEvent(nullptr);
-        return;
+    constexpr int kLookMs = 250;
+    const bool forever = seconds == std::numeric_limits<double>::infinity();
+    int left = forever ? kLookMs : int(std::ceil(seconds * 1000.0));
+    while (left > 0 && !rt::Application::QuitRequested()) {
+        const int ms = std::min(left, kLookMs);
+        if (SDL_WaitEventTimeout(nullptr, ms)) return;
+        if (!forever) left -= ms;
     }
-    const int ms = int(std::ceil(seconds * 1000.0));
-    if (ms > 0) SDL_WaitEventTimeout(nullptr, ms);
 }
 }  // namespace
 
