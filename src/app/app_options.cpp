@@ -38,6 +38,14 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_flag("--startup-report", o.startupReport, "Print the time and memory once the intro takes input, then end (bench/startup_flow.sh)");
     cli.add_option("--level-exchange", o.levelExchange, "Debug: the folder the level editor uploads to and downloads from (default: level-exchange in the data folder)");
     cli.add_option("--screenshot", o.screenshot, "Headless: write a picture of the frame (.png or .jpg; the sandbox waits for the board to settle)");
+    cli.add_option("--script", o.script, "Run a script of taps, drags and expectations at a fixed 1/60 s step (docs/scripting.md)")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--out", o.out, "Script: the folder its screenshots are written to (default: the current one)");
+    cli.add_flag("--autoplay", o.autoplay, "Play the levels through the real screens with the solver's placements");
+    cli.add_option("--from", o.from, "Autoplay: the first level (the record is seeded as cleared up to it)")->check(CLI::Range(1, 100000));
+    cli.add_option("--count", o.count, "Autoplay: the number of levels to play (default: on and on)")->check(CLI::NonNegativeNumber);
+    cli.add_option("--tour", o.tour, "Headless: write a picture of every screen to this folder, with index.html");
+    cli.add_option("--seed", o.seed, "Script, autoplay and tour: the seed of the game's random source");
     try {
         cli.parse(argc, argv);
         if (!size.empty()) {

@@ -2,6 +2,8 @@
 #include <optional>
 #include <string>
 
+#include "runtime/core/date_time.h"
+
 namespace app {
 
 // What the command line asks for.
@@ -26,6 +28,15 @@ struct AppOptions {
     std::string screenshot;  // headless: write the last frame here (.png or .jpg)
     bool startupReport = false;  // print the start-up time and memory once the intro takes input, then end
     std::string levelExchange;  // the editor's Upload / Download folder
+    // The driven game (src/app/driver): a script, autoplay or the screenshot tour, headless.
+    std::string script;      // commands, one a line (docs/scripting.md)
+    std::string out = ".";   // where script screenshots go
+    bool autoplay = false;
+    int from = 1;            // autoplay: the first level; the record is seeded up to it
+    int count = 0;           // autoplay: levels to play (0: on and on)
+    std::string tour;        // the folder the tour writes its pictures and index.html to
+    uint32_t seed = 1;       // driven runs: the shared random source's seed
+    rt::DateTime clockStart{2026, 6, 1, 10, 0, 0};  // driven runs: the clock's start (local time)
 };
 
 // Parses argv; exits the process for --help or a usage error, as command-line programs do.

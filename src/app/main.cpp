@@ -4,6 +4,9 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "app/driver/autoplay.h"
+#include "app/driver/script_runner.h"
+#include "app/driver/tour.h"
 #include "app/main_loop.h"
 #include "app/sandbox_loop.h"
 #include "framework/core/system_configure.h"
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) rt::Paths::SetPersistentDataFolder(options.dataDir);
     if (!options.levelExchange.empty()) Combyx::UIEdit::SetExchangeFolder(options.levelExchange);
     Kestu::Sys::SystemConfigure::ApplyCommandLine(options.debug, options.lang, options.country);
+    if (!options.script.empty()) return app::RunScript(options);
+    if (options.autoplay) return app::RunAutoplay(options);
+    if (!options.tour.empty()) return app::RunTour(options);
     if (options.sandbox) return options.headless ? app::RunSandboxHeadless(options) : app::RunSandboxWindowed(options);
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
 }

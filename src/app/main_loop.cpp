@@ -21,7 +21,7 @@
 #include "runtime/ui/ui_system.h"
 
 namespace app {
-namespace {
+
 // The player's settings and record live in one store in the persistent-data folder.
 void OpenSettings() {
     rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
@@ -42,7 +42,6 @@ bool OpenScene(rt::Engine& engine, const AppOptions& options) {
     }
     return engine.LoadScene(options.scene);
 }
-}  // namespace
 
 int RunHeadless(const AppOptions& options) {
     OpenSettings();

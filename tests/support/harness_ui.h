@@ -9,6 +9,7 @@
 #include "runtime/render/software_renderer.h"
 #include "runtime/ui/canvas.h"
 #include "runtime/ui/graphic.h"
+#include "runtime/ui/object_path.h"
 #include "runtime/ui/rect_transform.h"
 #include "runtime/ui/scene_camera.h"
 #include "runtime/ui/text.h"
@@ -55,36 +56,16 @@ inline glm::vec2 Harness::WorldToScreen(glm::vec2 world) const {
     return rt::SceneCamera::MainCamera(rt::Screen::Size()).WorldToScreen(world);
 }
 
-inline rt::GameObject* Harness::Find(std::string_view path) const {
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-    for (rt::Scene* scene : {&m_engine->ActiveScene(), &m_engine->PersistentScene()}) {
-        for (rt::Transform* root : scene->RootTransforms()) {
-            if (root->gameObject().Name() != first) continue;
-            if (rt::Transform* t = rest.empty() ? root : root->Find(rest)) return &t->gameObject();
-        }
-    }
-    return nullptr;
-}
+inline rt::GameObject* Harness::Find(std::string_view path) const { return rt::ObjectPath::Find(*m_engine, path); }
 
 inline glm::vec2 Harness::ScreenPointOf(std::string_view path) const {
     rt::GameObject* go = Find(path);
-    if (!go) return {-1, -1};
-    glm::vec3 world = go->transform().Position();
-    if (auto* r = dynamic_cast<rt::RectTransform*>(&go->transform())) {
-        const rt::Rect rect = r->GetRect();
-        world = r->TransformPoint({rect.Center().x, rect.Center().y, 0});
-    }
-    const rt::Canvas* canvas = go->GetComponentInParent<rt::Canvas>();
-    const rt::Camera cam = canvas ? canvas->ViewCamera(rt::Screen::Size()) : rt::SceneCamera::MainCamera(rt::Screen::Size());
-    return cam.WorldToScreen({world.x, world.y});
+    return go ? rt::ObjectPath::ScreenPoint(*go, rt::Screen::Size()) : glm::vec2(-1, -1);
 }
 
 inline std::string Harness::TextOf(std::string_view path) const {
     rt::GameObject* go = Find(path);
-    rt::Text* t = go ? go->GetComponent<rt::Text>() : nullptr;
-    return t ? t->GetText() : std::string{};
+    return go ? rt::ObjectPath::TextOf(*go).value_or(std::string{}) : std::string{};
 }
 
 inline rt::Color Harness::ColorOf(std::string_view path) const {

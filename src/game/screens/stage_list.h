@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/progress/contents_configure.h"
@@ -26,61 +26,46 @@ namespace Combyx {
 struct StageListItemModel {
     enum class Mode : int32_t { Group = 0, Stage = 1, Cross = 2, Product = 3, Reserved = 4 };
     Mode m_mode = Mode::Stage;
-    // Group: the group's index; Stage: the row over the whole list, from 0; Reserved: 0.
-    int32_t m_index = 0;
+    int32_t m_index = 0;  // Group: the group; Stage: the row over the whole list; Reserved: 0
     std::string m_param;
-    rt::Color m_color{1, 1, 1, 1};
+    rt::Color m_color = rt::Color::White();
 };
-
-// Per group a header and its full rows of nine, then one footer. `rowList` receives every row's
-// position among the items.
-std::vector<StageListItemModel> BuildStageListItems(std::span<const ContentsConfigure::GroupInfo> groups,
-                                                    std::vector<int32_t>& rowList);
-
-// Stars collected over the levels of a group's full rows (rating + 1 for each level with a
-// record) and stars possible (three for each of those levels).
-struct GroupProgress {
-    int32_t stars = 0;
-    int32_t possible = 0;
-    // 0 for a group without a full row.
-    float Fill() const { return possible > 0 ? static_cast<float>(stars) / static_cast<float>(possible) : 0.0f; }
-};
-GroupProgress GetGroupProgress(const ContentsConfigure::GroupInfo& group);
-
-// The level the lobby marks as the one to play: the next new level after clearing the newest,
-// else the level played last.
-int32_t FocusedLevel();
 
 // One level button of a row.
 class StageColumn : public rt::Behaviour {
 public:
     RT_COMPONENT(StageColumn);
+    using SelectCallback = std::function<void(int32_t level)>;
 
     rt::Text* m_levelNumber = nullptr;
-    std::vector<rt::UiImage*> m_ratingImages;
+    std::vector<rt::GameObject*> m_ratingImages;
     rt::GameObject* m_lockGroup = nullptr;
     rt::GameObject* m_playableGroup = nullptr;
     rt::GameObject* m_focusedObject = nullptr;
     rt::GameObject* m_completedIndicator = nullptr;
     rt::Transform* m_arrowIndicator = nullptr;
 
-    void SetLevel(int32_t level, std::function<void(int32_t)> callback);
-    int32_t Level() const { return m_level; }
-    rt::Button* StageButton() { return FindButton(); }
+    void SetLevel(int32_t level, SelectCallback callback);
+    int32_t GetLevel() const { return m_level; }
+    rt::Button* StageButton() const { return m_stageButton; }
 
 protected:
-    void Awake() override { FindButton(); }
+    void Awake() override;
 
 private:
-    rt::Button* FindButton();
-
+    void OnClick();
     rt::Button* m_stageButton = nullptr;
     int32_t m_level = 0;
-    std::function<void(int32_t)> m_callback;
+    SelectCallback m_callback;
 };
 
-// The parts of one item view, found by name when the view is made.
-struct StageListItemViewsHolder {
+// The parts of one item view, found by name.
+class StageListItemViewsHolder {
+public:
+    explicit StageListItemViewsHolder(rt::GameObject& view);
+    void SetInfo(const StageListItemModel& model, const StageColumn::SelectCallback& callback);
+
+    rt::GameObject* m_root = nullptr;
     StageListItemModel m_model;
     rt::GameObject* m_stage = nullptr;
     rt::GameObject* m_group = nullptr;
@@ -88,48 +73,47 @@ struct StageListItemViewsHolder {
     rt::Text* m_groupLabel = nullptr;
     rt::UiImage* m_progressImage = nullptr;
     rt::Text* m_progressLabel = nullptr;
-    std::vector<StageColumn*> m_stageColumns;  // in ordinal order of their object names
-
-    void Collect(rt::GameObject& view);
-    void SetInfo(const StageListItemModel& model, const std::function<void(int32_t)>& callback);
+    std::vector<StageColumn*> m_stageColumns;
 
 private:
     void ApplyGroup(int32_t index);
 };
 
-// The lobby's level list on a recycling list view: builds the items and fills the views.
+// The level list: builds the items from the level groups and fills the list view's views.
 class StageListAdapter : public rt::Behaviour {
 public:
     RT_COMPONENT(StageListAdapter);
 
-    rt::RecyclingListView* m_listView = nullptr;
-    float m_groupHeight = 180;
-    float m_stageHeight = 150;
-    float m_reservedHeight = 240;
+    rt::RecyclingListView* m_listView = nullptr;  // on the same object when not set
+    rt::GameObject* m_itemTemplate = nullptr;
+    StageColumn::SelectCallback OnSelectCallback;
 
-    std::function<void(int32_t)> OnSelectCallback;
+    // The items for these groups: per group a header and its full rows, then one reserved item.
+    // rowList gets every row's position among the items.
+    static std::vector<StageListItemModel> BuildItems(const std::vector<ContentsConfigure::GroupInfo>& groups,
+                                                      std::vector<int32_t>* rowList);
+    // Stars collected and possible in a group's full rows, from the player record.
+    static std::pair<int32_t, int32_t> GroupStars(const ContentsConfigure::GroupInfo& group);
 
     void UpdateList();
     void ScrollToStage(int32_t stage);
     const std::vector<StageListItemModel>& Data() const { return m_data; }
     const std::vector<int32_t>& RowList() const { return m_rowList; }
-    // The holder of a view the list made, or null.
-    StageListItemViewsHolder* HolderOf(const rt::GameObject* view);
+    // The holder of a view in sight, or null.
+    StageListItemViewsHolder* HolderFor(int itemIndex);
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:
-    void Connect();
+    rt::GameObject* CreateView(int itemIndex);
+    void Fill(rt::GameObject& view, int itemIndex);
 
     std::vector<StageListItemModel> m_data;
     std::vector<int32_t> m_rowList;
-    struct View {
-        rt::Ref<rt::GameObject> object;
-        StageListItemViewsHolder holder;
-    };
-    std::vector<View> m_holders;
-    bool m_connected = false;
+    std::unordered_map<const rt::GameObject*, StageListItemViewsHolder> m_holders;
+    bool m_started = false;
 };
 
 }  // namespace Combyx

@@ -57,6 +57,7 @@ public:
     void OnMoreGames();
     void OnFanPage();
     void OnToggleLight(bool isOn);
+    void OnSelectLevel(int32_t level) { OnPlay(level); }
     void ScrollToAvailableStage();
     // min(the last level, the highest cleared level + 1).
     static int32_t NextLevel();
