@@ -58,8 +58,8 @@ public:
     std::vector<std::string> shot;
 
     void Run() {
-        if (!WaitFor([&] { return Top("Intro") && Ready("Intro/Start"); }, 30)) return Lost("the intro");
-        m_game.StepSeconds(2.0f);  // the main scene's fade in and the intro's entrance
+        // Pictured once the fade from black is over, as the player first sees it.
+        if (!WaitFor([&] { return Top("Intro") && Ready("Intro/Start") && !Fading(); }, 30)) return Lost("the intro");
         Shoot("Intro");
         if (!TapUntil("Intro/Start", [&] { return Top("TutorialPlay"); })) return Lost("the tutorial");
         m_game.StepSeconds(1.5f);
@@ -170,6 +170,9 @@ private:
         return false;
     }
     bool Top(std::string_view name) const { return m_game.TopScreen() == name; }
+    static bool Fading() {
+        return Kestu::UI::UIManager::IsValidInstance() && Kestu::UI::UIManager::Instance()->IsFading();
+    }
     bool Ready(std::string_view path) const {
         rt::GameObject* go = m_game.Find(path);
         const rt::Button* b = go ? go->GetComponent<rt::Button>() : nullptr;
