@@ -9,8 +9,7 @@ namespace {
 
 // The 128-bit value (lo, hi) shifted down by `by` bits (0 … 128).
 uint64_t ShiftDown(uint64_t lo, uint64_t hi, int by) {
-    if (by == 0) return lo;
-    if (by < 64) return (lo >> by) | (hi << (64 - by));
+    if (by < 64) return (lo >> by) | ((hi << 1) << (63 - by));  // two steps: no shift by 64
     if (by < 128) return hi >> (by - 64);
     return 0;
 }
@@ -584,9 +583,9 @@ int ExactCover::LowestOpen(Mask covered) const {
 }
 
 template <int Test, bool Sieved>
-bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit) {
+bool ExactCover::Fill(uint64_t lo, uint64_t hi) {
     const int item = LowestOpen(Mask{lo, hi});
-    if (item < 0) return Report(result, limit, visit, m_path);
+    if (item < 0) return Report(*m_fillResult, m_fillLimit, *m_fillVisit, m_path);
     const Window w = m_itemWindow[item];
     if (w.base < 0) return true;  // no option covers the item: a dead end
     const uint64_t used = ShiftDown(lo, hi, w.base);
@@ -629,13 +628,14 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
             } else if constexpr (Test == 4) {
                 if (!NoSmallHoles<0, 0>(next)) continue;
             }
+            Result& result = *m_fillResult;
             if (Interrupted(result)) {
                 SaveStop(-1, k);
                 return false;
             }
             ++result.nodes;
             m_path.push_back(options[k]);
-            const bool go = Fill<Test, Sieved>(next, bitHi, result, limit, visit);
+            const bool go = Fill<Test, Sieved>(next, bitHi);
             m_path.pop_back();
             if (!go) return false;
         }
@@ -645,8 +645,11 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
 
 template <int Test>
 bool ExactCover::FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
-    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi, result, limit, visit);
-    return Fill<Test, false>(covered.lo, covered.hi, result, limit, visit);
+    m_fillResult = &result;
+    m_fillLimit = limit;
+    m_fillVisit = &visit;
+    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi);
+    return Fill<Test, false>(covered.lo, covered.hi);
 }
 
 template <bool Narrow, bool Counted, bool Regions>

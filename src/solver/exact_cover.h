@@ -129,7 +129,7 @@ private:
     // the hot loop of the bit engine. Test: 0 no region rule, 1 the region fill, 2 small holes
     // by two shifts each way (square grids), 3 by three (hexagons), 4 by any number.
     template <int Test, bool Sieved>
-    bool Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit);
+    bool Fill(uint64_t lo, uint64_t hi);
     template <int Test>
     bool FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
@@ -210,6 +210,10 @@ private:
     int m_regionMultiple = 1;
 
     Limits m_limits;
+    // The fill's search, kept here so that its recursion passes only the covered items.
+    Result* m_fillResult = nullptr;
+    uint64_t m_fillLimit = 0;
+    const Visitor* m_fillVisit = nullptr;
     uint64_t m_nextCheck = 0;  // node count at which the budget and the stop flag are next read
 
     int m_primary = 0;
