@@ -5,6 +5,18 @@
 
 namespace solver {
 
+namespace {
+
+// The 128-bit value (lo, hi) shifted down by `by` bits (0 … 128).
+uint64_t ShiftDown(uint64_t lo, uint64_t hi, int by) {
+    if (by == 0) return lo;
+    if (by < 64) return (lo >> by) | (hi << (64 - by));
+    if (by < 128) return hi >> (by - 64);
+    return 0;
+}
+
+}  // namespace
+
 ExactCover::ExactCover(int primaryItems, std::vector<int> secondaryCapacities)
     : m_primary(std::max(0, primaryItems)),
       m_items(m_primary + static_cast<int>(secondaryCapacities.size())) {
@@ -370,6 +382,30 @@ void ExactCover::BuildBits() {
         }
     }
 
+    m_sieved = m_windowed && m_narrow;
+    for (const Run& run : m_runs) m_sieved = m_sieved && run.end - run.begin <= 16;
+    m_sieveRuns.clear();
+    m_sieveEntries.clear();
+    if (m_sieved) {
+        m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
+        m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
+        for (int item = 0; item < m_primary; ++item) {
+            for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+                const Run& run = m_runs[static_cast<size_t>(r)];
+                for (int p = 0; p < SIEVE_PATTERNS; ++p) {
+                    uint16_t entries = 0;
+                    for (int k = run.begin; k < run.end; ++k)
+                        if ((ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & static_cast<uint64_t>(p)) == 0)
+                            entries = static_cast<uint16_t>(entries | (1u << (k - run.begin)));
+                    m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + static_cast<size_t>(p)] = entries;
+                    if (entries)
+                        m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + static_cast<size_t>(p)] |=
+                            uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
+                }
+            }
+        }
+    }
+
     m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
     m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
 
@@ -389,6 +425,25 @@ void ExactCover::BuildBits() {
             if (m_regionNeighbours[item].hi || (item >= 64 && m_regionNeighbours[item].lo)) m_regionsLo = false;
         m_regionNeighboursLo.clear();
         for (const Mask& m : m_regionNeighbours) m_regionNeighboursLo.push_back(m.lo);
+        m_regionUp.clear();
+        m_regionDown.clear();
+        m_regionItems = 0;
+        for (int item = 0; item < m_primary && m_regionsLo; ++item) {
+            for (int n : m_neighbours[item]) {
+                auto& list = n > item ? m_regionUp : m_regionDown;
+                const int by = n > item ? n - item : item - n;
+                auto it = std::find_if(list.begin(), list.end(), [&](const Shift& s) { return s.by == by; });
+                if (it == list.end()) it = list.insert(list.end(), Shift{by, 0});
+                it->from |= uint64_t{1} << item;
+                m_regionItems |= uint64_t{1} << item;
+            }
+        }
+        // Cutting only holes of one or two items by shifts costs a few word operations, where the
+        // fill walks item by item; the larger pockets it lets through die a few options later, and
+        // the whole search is faster (6 x 10 pentominoes: 0.93 M nodes instead of 0.78 M, in about
+        // two thirds of the time). A rule on multiples needs the sizes, so it keeps the fill.
+        m_regionsShifted = m_regionsLo && m_regionMultiple == 1 &&
+                           m_regionUp.size() + m_regionDown.size() <= MAX_SHIFTS;
         m_runHalo.clear();
         for (int o : m_runOptions) {
             Mask halo;
@@ -491,6 +546,36 @@ bool ExactCover::RegionsOkLo(uint64_t covered, uint64_t halo) const {
     return true;
 }
 
+// Holes of one or two items, over the whole low word at once: a free item with no free
+// neighbour, or two free items that are each other's only free neighbour. Up and Down fix the
+// number of shifts each way so the loops unroll (0: as many as there are).
+template <int Up, int Down>
+inline bool ExactCover::NoSmallHoles(uint64_t covered) const {
+    const uint64_t free = ~covered & m_regionItems;
+    const Shift* const up = m_regionUp.data();
+    const Shift* const down = m_regionDown.data();
+    const int ups = Up ? Up : static_cast<int>(m_regionUp.size());
+    const int downs = Down ? Down : static_cast<int>(m_regionDown.size());
+    uint64_t one = 0, two = 0;  // free items with at least one, two free neighbours
+    for (int i = 0; i < ups; ++i) {
+        const uint64_t d = (free >> up[i].by) & up[i].from;
+        two |= one & d;
+        one |= d;
+    }
+    for (int i = 0; i < downs; ++i) {
+        const uint64_t d = (free << down[i].by) & down[i].from;
+        two |= one & d;
+        one |= d;
+    }
+    if (free & ~one) return false;
+    if (m_regionMinimum < 3) return true;
+    const uint64_t lone = free & ~two;
+    uint64_t pair = 0;
+    for (int i = 0; i < ups; ++i) pair |= (lone >> up[i].by) & up[i].from;
+    for (int i = 0; i < downs; ++i) pair |= (lone << down[i].by) & down[i].from;
+    return (pair & lone) == 0;
+}
+
 int ExactCover::LowestOpen(Mask covered) const {
     // Primary items hold bits 0 … m_primary − 1.
     if (const uint64_t open = ~covered.lo & m_primaryLo) return std::countr_zero(open);
@@ -498,8 +583,86 @@ int ExactCover::LowestOpen(Mask covered) const {
     return -1;
 }
 
+template <int Test, bool Sieved>
+bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit) {
+    const int item = LowestOpen(Mask{lo, hi});
+    if (item < 0) return Report(result, limit, visit, m_path);
+    const Window w = m_itemWindow[item];
+    if (w.base < 0) return true;  // no option covers the item: a dead end
+    const uint64_t used = ShiftDown(lo, hi, w.base);
+    const int* const at = m_windowRuns.data() + static_cast<size_t>(item) * 64;
+    const Run* const runs = m_runs.data();
+    const uint64_t* const masks = m_runLo.data();
+    const int* const options = m_runOptions.data();
+    uint64_t free = w.runs & ~used;
+    size_t pattern = 0;
+    if constexpr (Sieved) {
+        pattern = ShiftDown(lo, hi, item + 1) & (SIEVE_PATTERNS - 1);
+        free &= m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + pattern];
+    }
+    for (; free; free &= free - 1) {
+        const int r = at[std::countr_zero(free)];
+        const Run& run = runs[r];
+        const uint64_t bitLo = run.bit.lo, bitHi = hi | run.bit.hi;
+        // Without the sieve every entry of the run is a candidate.
+        uint32_t entries = Sieved ? m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + pattern]
+                                  : static_cast<uint32_t>(~0u >> (32 - std::min(32, run.end - run.begin)));
+        const int begin = run.begin;
+        for (int k = begin;; ++k) {
+            if constexpr (Sieved) {
+                if (!entries) break;
+                k = begin + std::countr_zero(entries);
+                entries &= entries - 1;
+            } else {
+                if (k >= run.end) break;
+            }
+            const uint64_t m = masks[k];
+            if (m & lo) continue;
+            const uint64_t next = lo | m | bitLo;
+            if constexpr (Test == 1) {
+                if (m_regionsLo ? !RegionsOkLo(next, m_runHalo[k].lo) : !RegionsOk(Mask{next, bitHi}, m_runHalo[k]))
+                    continue;
+            } else if constexpr (Test == 2) {
+                if (!NoSmallHoles<2, 2>(next)) continue;
+            } else if constexpr (Test == 3) {
+                if (!NoSmallHoles<3, 3>(next)) continue;
+            } else if constexpr (Test == 4) {
+                if (!NoSmallHoles<0, 0>(next)) continue;
+            }
+            if (Interrupted(result)) {
+                SaveStop(-1, k);
+                return false;
+            }
+            ++result.nodes;
+            m_path.push_back(options[k]);
+            const bool go = Fill<Test, Sieved>(next, bitHi, result, limit, visit);
+            m_path.pop_back();
+            if (!go) return false;
+        }
+    }
+    return true;
+}
+
+template <int Test>
+bool ExactCover::FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
+    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi, result, limit, visit);
+    return Fill<Test, false>(covered.lo, covered.hi, result, limit, visit);
+}
+
 template <bool Narrow, bool Counted, bool Regions>
 bool ExactCover::SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
+    if constexpr (Narrow && !Counted) {
+        if (m_windowed) {
+            if constexpr (!Regions) return FillFrom<0>(covered, result, limit, visit);
+            if (m_regionsShifted) {
+                const size_t ups = m_regionUp.size(), downs = m_regionDown.size();
+                if (ups == 2 && downs == 2) return FillFrom<2>(covered, result, limit, visit);
+                if (ups == 3 && downs == 3) return FillFrom<3>(covered, result, limit, visit);
+                return FillFrom<4>(covered, result, limit, visit);
+            }
+            return FillFrom<1>(covered, result, limit, visit);
+        }
+    }
     const int item = LowestOpen(covered);
     if (item < 0) return Report(result, limit, visit, m_path);
     return Expand<Narrow, Counted, Regions>(covered, item, -1, 0, result, limit, visit);
@@ -528,8 +691,10 @@ bool ExactCover::Expand(Mask covered, int item, int fromRun, int fromEntry, Resu
                     if (lo & covered.lo) continue;
                     const Mask next{covered.lo | lo | run->bit.lo, covered.hi | run->bit.hi};
                     if constexpr (Regions) {
-                        if (m_regionsLo ? !RegionsOkLo(next.lo, m_runHalo[k].lo)
-                                        : !RegionsOk(next, m_runHalo[k]))
+                        // The same test as the fill's, so a search taken up walks the same tree.
+                        if (m_regionsShifted ? !NoSmallHoles<0, 0>(next.lo)
+                            : m_regionsLo    ? !RegionsOkLo(next.lo, m_runHalo[k].lo)
+                                             : !RegionsOk(next, m_runHalo[k]))
                             continue;
                     }
                     if (Interrupted(result)) {
@@ -617,6 +782,7 @@ ExactCover::Result ExactCover::Solve(const Limits& limits, const Visitor& visit)
         if (!m_bitsBuilt) BuildBits();
         m_uses = m_capacity;
         m_path.clear();
+        m_path.reserve(static_cast<size_t>(m_items) + 1);
         m_firstPos.assign(m_first.size(), FIRST_SKIPPED);
         result.complete = RunBits(result, limit, visit);
         return result;
@@ -654,6 +820,7 @@ ExactCover::Result ExactCover::Continue(const Limits& limits, const Visitor& vis
     }
     m_uses = m_capacity;
     m_path.clear();
+    m_path.reserve(static_cast<size_t>(m_items) + 1);
     m_firstPos = from.firstPos;
     result.complete = ResumeFirst(0, Mask{}, from, result, visit);
     return result;

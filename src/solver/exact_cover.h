@@ -76,7 +76,10 @@ public:
     // connected region of uncovered primary items must hold at least `minimum` items and, when
     // `multiple` > 1, a multiple of it (on tilings by pieces of five cells: 5 and 5). Partial
     // covers that leave a region breaking it are cut off; the count stays the same as long as the
-    // promise holds. Only the bit engine uses it. Answers false (and sets nothing) when an item is out of range.
+    // promise holds. When the links are a few shifts of one word (grids) and no multiple is asked,
+    // only holes of one item, or of two when `minimum` > 2, are cut: that test is a handful of word
+    // operations, and the bigger pockets it lets through die a few options later. Only the bit
+    // engine uses it. Answers false (and sets nothing) when an item is out of range.
     bool SetRegionRule(const std::vector<std::vector<int>>& neighbours, int minimum, int multiple = 1);
     // Auto takes Bits when it can; Bits falls back to Links when the items do not fit.
     void SetEngine(Engine engine) { m_engine = engine; }
@@ -122,8 +125,17 @@ private:
     bool ResumeBits(Mask covered, const Resume& from, Result& result, const Visitor& visit);
     template <bool Narrow, bool Counted, bool Regions>
     bool SearchBits(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
+    // The fill when every run entry fits the low word and the runs sit in windows (tilings):
+    // the hot loop of the bit engine. Test: 0 no region rule, 1 the region fill, 2 small holes
+    // by two shifts each way (square grids), 3 by three (hexagons), 4 by any number.
+    template <int Test, bool Sieved>
+    bool Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit);
+    template <int Test>
+    bool FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
     bool RegionsOkLo(uint64_t covered, uint64_t halo) const;
+    template <int Up, int Down>
+    [[gnu::always_inline]] bool NoSmallHoles(uint64_t covered) const;
 
     Engine m_engine = Engine::Auto;
     // Bit engine.
@@ -150,10 +162,28 @@ private:
     bool m_windowed = false;
     std::vector<Window> m_itemWindow;           // per primary item
     std::vector<int> m_windowRuns;              // per primary item, 64 slots: run per bit offset
+    // A sieve on the SIEVE_BITS items after the one being filled: for each pattern of them that is
+    // covered, the item's runs with an option clear of it and, per run, those options (one bit per
+    // entry), so most options that cannot fit are never looked at.
+    static constexpr int SIEVE_BITS = 6;
+    static constexpr int SIEVE_PATTERNS = 1 << SIEVE_BITS;
+    bool m_sieved = false;
+    std::vector<uint64_t> m_sieveRuns;          // per primary item and pattern: window bits
+    std::vector<uint16_t> m_sieveEntries;       // per run and pattern: entries from the run's begin
     std::vector<Mask> m_regionNeighbours;       // per primary item, when a region rule is set
     std::vector<uint64_t> m_regionNeighboursLo; // their low words
     std::vector<Mask> m_runHalo;                // per run entry, the items next to it
     bool m_regionsLo = false;                   // every item with neighbours is in the low word
+    // The neighbour links as a few shifts of the low word: item i links to i + by (or i - by) for
+    // the items in `from` (on grids: one shift per direction), so holes are found a word at a time.
+    struct Shift {
+        int by = 0;
+        uint64_t from = 0;
+    };
+    static constexpr size_t MAX_SHIFTS = 8;
+    std::vector<Shift> m_regionUp, m_regionDown;  // shifts to higher and to lower items
+    bool m_regionsShifted = false;                // the search tests small holes by shifts
+    uint64_t m_regionItems = 0;                   // the items with neighbours
     struct FirstOption {
         Mask mask;                   // every bit of the option
         Mask halo;                   // the primary items next to it, for the region rule

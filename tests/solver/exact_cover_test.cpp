@@ -192,6 +192,57 @@ TEST(ExactCover, RegionRuleCutsPartialCoversAndChecksItems) {
     EXPECT_LT(cut.nodes, plain.nodes);
 }
 
+TEST(ExactCover, RegionRuleOnHexCellsKeepsTheCount) {
+    // Hex cells in a parallelogram, three links each way, tiled by every piece of three cells
+    // (rows, bends and triangles): no region of fewer than three cells can be filled, and with
+    // dominoes as well none of one cell.
+    const int w = 3, h = 6;
+    const auto cell = [&](int q, int r) { return q * h + r; };
+    std::vector<std::vector<int>> next(w * h), links(w * h);
+    for (int q = 0; q < w; ++q)
+        for (int r = 0; r < h; ++r) {
+            const int steps[3][2] = {{0, 1}, {1, 0}, {1, -1}};
+            for (const auto& s : steps) {
+                const int nq = q + s[0], nr = r + s[1];
+                if (nq >= w || nr < 0 || nr >= h) continue;
+                next[cell(q, r)].push_back(cell(nq, nr));
+                links[cell(q, r)].push_back(cell(nq, nr));
+                links[cell(nq, nr)].push_back(cell(q, r));
+            }
+        }
+    std::set<std::vector<int>> trominoes;
+    for (int a = 0; a < w * h; ++a)
+        for (int b : links[a])
+            for (int c : links[a]) {
+                if (b >= c) continue;
+                std::vector<int> t{a, b, c};
+                std::sort(t.begin(), t.end());
+                trominoes.insert(t);
+            }
+    for (bool dominoes : {false, true}) {
+        ExactCover plain(w * h), cut(w * h);
+        for (const auto& t : trominoes) {
+            plain.AddOption(t);
+            cut.AddOption(t);
+        }
+        if (dominoes)
+            for (int a = 0; a < w * h; ++a)
+                for (int b : next[a]) {
+                    plain.AddOption(std::vector{a, b});
+                    cut.AddOption(std::vector{a, b});
+                }
+        plain.SetEngine(ExactCover::Engine::Links);
+        cut.SetEngine(ExactCover::Engine::Bits);
+        ASSERT_TRUE(cut.SetRegionRule(next, dominoes ? 2 : 3));
+        const auto want = plain.Solve();
+        const auto got = cut.Solve();
+        ASSERT_GT(want.solutions, 1u);
+        EXPECT_EQ(got.solutions, want.solutions) << dominoes;
+        cut.SetRegionRule(next, 1);
+        EXPECT_LT(got.nodes, cut.Solve().nodes) << dominoes;
+    }
+}
+
 TEST(ExactCover, BitsNeedsItemsThatFit) {
     ExactCover small(128);
     EXPECT_TRUE(small.UsesBits());

@@ -10,4 +10,10 @@ bool Options::Read(std::string_view key, bool defaultOn) {
 
 void Options::Write(std::string_view key, bool on) { rt::SettingsStore::Current().SetInt(key, on ? 1 : 0); }
 
+void Options::SetPatterns(bool on) {
+    if (Patterns() == on) return;
+    Write(PATTERNS_KEY, on);
+    rt::SettingsStore::Current().Save();
+}
+
 }  // namespace Kestu

@@ -16,6 +16,7 @@ public:
     static constexpr std::string_view AUTO_SIGNIN_KEY = "dururavevuz.options.auto_signin";
     static constexpr std::string_view LIGHT_KEY = "dururavevuz.options.light";
     static constexpr std::string_view TERMS_KEY = "dururavevuz.options.terms";
+    static constexpr std::string_view PATTERNS_KEY = "dururavevuz.options.patterns";
 
     static bool SoundOn() { return Read(SOUND_KEY, true); }
     static void SetSoundOn(bool on) { Write(SOUND_KEY, on); }
@@ -29,6 +30,10 @@ public:
     static void SetIsDaylight(bool on) { Write(LIGHT_KEY, on); }
     static bool TermsAndPrivacyAgreed() { return Read(TERMS_KEY, false); }
     static void SetTermsAndPrivacyAgreed(bool on) { Write(TERMS_KEY, on); }
+    // Colour-blind mode: every piece colour also shows its own pattern. Saved at once, unlike the
+    // other switches: it is changed rarely and a lost change would be noticed at once.
+    static bool Patterns() { return Read(PATTERNS_KEY, false); }
+    static void SetPatterns(bool on);
 
 private:
     // Any positive integer is on, so values written by older builds (2, 3, ...) still read as on.

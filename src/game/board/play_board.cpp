@@ -1,4 +1,5 @@
 #include "game/board/play_board.h"
+#include "game/board/tile_pattern.h"
 
 #include <algorithm>
 #include <limits>
@@ -300,6 +301,7 @@ bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
     const bool matched = Board::CheckMatchImpl(tiles, piece);
     ClearDragGuides();
     m_guideColor = BoardPalette::HintColor(piece->Id());
+    m_guidePattern = piece->Id();
     if (matched) ActiveDragGuides(piece->m_matches);
     // Over a fit the held piece turns a little see-through, so the target cells read under it.
     if (piece->m_status == Piece::Status::Dragging) piece->Alpha(matched ? HELD_OVER_FIT_ALPHA : 1.0f);
@@ -315,8 +317,10 @@ void PlayBoard::ActiveDragGuides(const std::vector<Tile*>& tiles) {
         guide->transform().SetLocalScale(glm::vec3(1.0f));
         // On the cell's place on the grid, not where a settling tile happens to be.
         guide->transform().SetPosition(GridToWorld(HexGrid::ToCell(t->SlotPosition())));
-        if (auto* image = guide->GetComponent<rt::UiImage>())
+        if (auto* image = guide->GetComponent<rt::UiImage>()) {
             image->SetColor(rt::Color{m_guideColor.r, m_guideColor.g, m_guideColor.b, GUIDE_ALPHA});
+            TilePattern::Apply(image, m_guidePattern);
+        }
         m_guideList.push_back(guide);
     }
 }

@@ -153,6 +153,7 @@ private:
     bool m_isTutorialMode = false;
     bool m_isComplete = false;
     glm::vec4 m_guideColor{1.0f};
+    int32_t m_guidePattern = -1;  // the held piece's colour, for the guides' pattern
     glm::vec2 m_plate{0.0f};                  // the cells' plate at field scale 1
     glm::vec2 m_trayMin{0.0f}, m_trayMax{0.0f};  // the tray's backdrops, in tray units
     // Each piece's place in the tray as the level lays it out (tray units at scale 1, before the

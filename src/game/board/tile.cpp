@@ -5,6 +5,9 @@
 #include "game/board/board.h"
 #include "game/board/board_palette.h"
 #include "game/board/piece.h"
+#include "game/board/tile_pattern.h"
+#include "game/flow/event_defines.h"
+#include "runtime/core/messenger.h"
 #include "runtime/core/game_object.h"
 #include "runtime/tween/tweens.h"
 #include "runtime/ui/pointer_event_data.h"
@@ -23,6 +26,13 @@ void Tile::Awake() {
         m_defaultSize = m_image->rectTransform().SizeDelta();
         m_defaultOpacity = m_image->Alpha();
     }
+    // The patterns switch takes effect at once on every tile that shows a piece colour.
+    rt::Messenger::AddListener(EventDefines::UPDATE_OPTIONS, [this] { UpdatePattern(); }, this);
+}
+
+void Tile::UpdatePattern() {
+    const bool pieceColour = m_type == TileType::Normal || m_type == TileType::Extra;
+    if (pieceColour || TilePattern::Of(m_image)) TilePattern::Apply(m_image, pieceColour ? m_id : -1);
 }
 
 glm::vec3 Tile::Position() const { return transform().Position(); }
@@ -54,6 +64,7 @@ void Tile::SetTileType(TileType type, int32_t id) {
     m_type = type;
     m_id = id;
     if (type != TileType::None && m_image) m_image->SetColor(ToColor(BoardPalette::BlockColor(id)));
+    UpdatePattern();
 }
 
 void Tile::ExtendGuide(bool extend) {

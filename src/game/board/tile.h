@@ -79,6 +79,9 @@ public:
     void SetColor(const glm::vec4& color);
     glm::vec4 Color() const;
 
+    // Colour-blind mode: the pattern of the piece colour over a piece's (or editor cell's) tile.
+    void UpdatePattern();
+
     // Pooled: a tile handed out again starts clean.
     void OnActiveReusable() override {}
     void OnInactiveResuable() override;

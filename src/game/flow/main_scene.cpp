@@ -187,7 +187,17 @@ rt::Routine MainScene::ShareRoutine(std::string attachFile, std::function<void()
 void MainScene::ApplyTheme() {
     const auto* themes = Kestu::UI::ThemeManager::Instance();
     const Kestu::UI::Theme* theme = themes ? themes->Current() : nullptr;
-    ApplyBackground(theme ? theme->m_mainColor : rt::Color::White(), Kestu::Options::IsDaylight());
+    const bool daylight = Kestu::Options::IsDaylight();
+    // At night the main colour darkened stays the theme's hue (brown for an amber theme): a theme
+    // with its own night backdrop gets that instead, the deep blue-grey the panels are made for.
+    if (!daylight && theme && m_gradientObject && theme->m_namedColorDict.count("background@night")) {
+        const rt::Color top = theme->GetNamedColor("background", false);
+        const rt::Color low = theme->GetNamedColor("backgroundLow", false);
+        m_gradientObject->SetKeys({{{top.r, top.g, top.b, 1.0f}, 0.0f}, {{low.r, low.g, low.b, 1.0f}, 1.0f}},
+                                  {{1.0f, 0.0f}, {1.0f, 1.0f}});
+        return;
+    }
+    ApplyBackground(theme ? theme->m_mainColor : rt::Color::White(), daylight);
 }
 
 void MainScene::ApplyBackground(const rt::Color& color, bool isDaylight) {

@@ -8,19 +8,26 @@
 #include "framework/ui/ui_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
+#include "game/screens/version_check.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
 #include "runtime/tween/tweens.h"
 #include "runtime/ui/button.h"
+#include "runtime/ui/rect_transform.h"
 #include "runtime/ui/ui_image.h"
 
 namespace Combyx {
+
+void UIIntro::Awake() {
+    UILayer::Awake();
+    if (auto* r = m_updateButton ? dynamic_cast<rt::RectTransform*>(&m_updateButton->transform()) : nullptr) m_updateX = r->AnchoredPosition().x;
+}
 
 void UIIntro::OnOpen() {
     UILayer::OnOpen();
     // The display is cached: a second opening finds the button as the last start left it.
     ResetStartButton();
-    if (m_updateButton) m_updateButton->gameObject().SetActive(false);
+    VerifyVersion();
     CheckTermsAndPrivacy();
     rt::Behaviour::StartRoutine(ReportReady());
 }
@@ -39,6 +46,26 @@ void UIIntro::ResetStartButton() {
     m_startButton->SetInteractable(true);
     m_startButton->transform().SetLocalScale(glm::vec3(1.0f));
     if (auto* image = m_startButton->GetComponent<rt::UiImage>()) image->SetAlpha(1.0f);
+}
+
+void UIIntro::VerifyVersion() {
+    auto* r = m_updateButton ? dynamic_cast<rt::RectTransform*>(&m_updateButton->transform()) : nullptr;
+    if (!r) return;
+    rt::Tweens::KillAll(m_updateButton);
+    m_updateButton->SetInteractable(false);
+    r->SetAnchoredPosition({m_updateX + UPDATE_OFFSET, r->AnchoredPosition().y});
+    rt::Ref<UIIntro> self(this);
+    VersionCheck::Verify([self](const std::string&) {
+        UIIntro* intro = self.Get();
+        auto* rect = intro ? dynamic_cast<rt::RectTransform*>(&intro->m_updateButton->transform()) : nullptr;
+        if (!rect) return;
+        intro->m_updateButton->SetInteractable(true);
+        const float x = intro->m_updateX;
+        rt::Tweens::To(
+            intro->m_updateButton, [rect] { return rect->AnchoredPosition().x; },
+            [rect](float v) { rect->SetAnchoredPosition({v, rect->AnchoredPosition().y}); }, x, UPDATE_SLIDE_SECONDS)
+            .SetEase(rt::Ease::OutBack);
+    });
 }
 
 void UIIntro::CheckTermsAndPrivacy() {

@@ -22,11 +22,21 @@ public:
     virtual void OnSetting();
     void OnUpdate();
     void CheckTermsAndPrivacy();
+    // The update button waits 200 units right of its place, disabled, and slides in when the
+    // remote configuration names a newer version.
+    void VerifyVersion();
+
+    static constexpr float UPDATE_OFFSET = 200.0f;
+    static constexpr float UPDATE_SLIDE_SECONDS = 0.5f;
+
+protected:
+    void Awake() override;
 
 private:
     rt::Routine StartRoutine();
     rt::Routine ReportReady();
     void ResetStartButton();
+    float m_updateX = 0;  // the update button's authored horizontal place
 };
 
 }  // namespace Combyx

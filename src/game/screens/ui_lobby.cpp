@@ -8,6 +8,7 @@
 #include "game/flow/subscene_manager.h"
 #include "game/progress/contents_configure.h"
 #include "game/progress/player_manager.h"
+#include "game/screens/stage_list.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/messenger.h"
 #include "runtime/text/composite_format.h"
@@ -20,7 +21,30 @@ namespace Combyx {
 void UILobby::Awake() {
     UILayer::Awake();
     if (m_lightToggle) m_lightToggle->SetIsOn(Kestu::Options::IsDaylight());
+    if (m_stageListAdapter) m_stageListAdapter->OnSelectCallback = [this](int32_t level) { OnPlay(level); };
     m_initialized = true;
+}
+
+void UILobby::Start() {
+    UILayer::Start();
+    StartRoutine(ScrollLater());
+}
+
+rt::Routine UILobby::ScrollLater() {
+    co_await rt::Seconds{0.1f};
+    m_firstFrameDone = true;
+    ScrollToAvailableStage();
+}
+
+void UILobby::OnEnable() {
+    UILayer::OnEnable();
+    if (!m_firstFrameDone) return;
+    if (m_stageListAdapter) m_stageListAdapter->UpdateList();
+    ScrollToAvailableStage();
+}
+
+void UILobby::ScrollToAvailableStage() {
+    if (m_stageListAdapter) m_stageListAdapter->ScrollToStage(PlayerManager::AvailableLevel());
 }
 
 void UILobby::OnOpen() {
@@ -101,6 +125,7 @@ RT_REGISTER_TYPE(Combyx::UILobby, "Combyx.UILobby") {
     type.Field("m_hintPointsText", &U::m_hintPointsText);
     type.Field("m_noAdButton", &U::m_noAdButton);
     type.Field("m_latestLevelText", &U::m_latestLevelText);
+    type.Field("m_stageListAdapter", &U::m_stageListAdapter);
     type.Operation("OnDailyReward", &U::OnDailyReward);
     type.Operation("OnShop", &U::OnShop);
     type.Operation("OnSetting", &U::OnSetting);

@@ -39,6 +39,7 @@ void UISetting::OnOpen() {
     if (m_soundToggle) m_soundToggle->SetIsOn(!Kestu::Options::SoundOn());
     if (m_vibrationToggle) m_vibrationToggle->SetIsOn(!Kestu::Options::Vibration());
     if (m_pushToggle) m_pushToggle->SetIsOn(!Kestu::Options::AllowNotification());
+    if (m_patternsToggle) m_patternsToggle->SetIsOn(!Kestu::Options::Patterns());
     if (m_versionText)
         m_versionText->SetText(Kestu::Table::TextTable::Localize("version") + " " + std::string(Kestu::Sys::Device::Version()));
     UpdateSignInOutState();
@@ -61,6 +62,12 @@ void UISetting::OnVibrationToggle(bool isOn) {
 void UISetting::OnPushToggle(bool isOn) {
     if (!m_initialized) return;
     Kestu::Options::SetAllowNotification(!isOn);
+    OnApplyOption();
+}
+
+void UISetting::OnPatternsToggle(bool isOn) {
+    if (!m_initialized) return;
+    Kestu::Options::SetPatterns(!isOn);
     OnApplyOption();
 }
 
@@ -140,6 +147,7 @@ RT_REGISTER_TYPE(Combyx::UISetting, "Combyx.UISetting") {
     type.Base<Kestu::UI::UILayer>();
     type.Field("m_soundToggle", &U::m_soundToggle);
     type.Field("m_vibrationToggle", &U::m_vibrationToggle);
+    type.Field("m_patternsToggle", &U::m_patternsToggle);
     type.Field("m_pushToggle", &U::m_pushToggle);
     type.Field("m_signGroup", &U::m_signGroup);
     type.Field("m_signInButton", &U::m_signInButton);
@@ -148,6 +156,7 @@ RT_REGISTER_TYPE(Combyx::UISetting, "Combyx.UISetting") {
     type.Field("m_withDrawButton", &U::m_withDrawButton);
     type.Operation("OnSoundToggle", &U::OnSoundToggle);
     type.Operation("OnVibrationToggle", &U::OnVibrationToggle);
+    type.Operation("OnPatternsToggle", &U::OnPatternsToggle);
     type.Operation("OnPushToggle", &U::OnPushToggle);
     type.Operation("OnHowToPlay", &U::OnHowToPlay);
     type.Operation("OnTutorials", &U::OnTutorials);

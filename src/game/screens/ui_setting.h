@@ -21,6 +21,7 @@ public:
     rt::Toggle* m_soundToggle = nullptr;
     rt::Toggle* m_vibrationToggle = nullptr;
     rt::Toggle* m_pushToggle = nullptr;
+    rt::Toggle* m_patternsToggle = nullptr;  // colour-blind patterns, an "off" switch like the rest
     rt::GameObject* m_signGroup = nullptr;
     rt::Button* m_signInButton = nullptr;
     rt::Button* m_signOutButton = nullptr;
@@ -32,6 +33,7 @@ public:
     void OnSoundToggle(bool isOn);
     void OnVibrationToggle(bool isOn);
     void OnPushToggle(bool isOn);
+    void OnPatternsToggle(bool isOn);
     virtual void OnApplyOption();
     void OnHowToPlay();
     void OnTutorials();

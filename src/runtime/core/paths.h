@@ -10,7 +10,8 @@ namespace rt {
 // (the command line's --data-dir, tests' temporary folders).
 class Paths {
 public:
-    // assets/ of the source tree or of an installed copy beside the binary.
+    // ../share/combyx beside the binary (an installed copy), else the checkout's assets/ (left out
+    // of a packaging build).
     static const std::filesystem::path& DataFolder();
     // DataFolder()/Brevin/Tarvo/Resources: levels, templates, tables, art.
     static const std::filesystem::path& ResourceRoot();
@@ -18,6 +19,10 @@ public:
     static const std::filesystem::path& GeneratedResourceRoot();
     // The per-user folder for settings, the shared picture and analytics logs. Created on demand.
     static const std::filesystem::path& PersistentDataFolder();
+
+    // True when the content is an installed copy's (its folder is not for writing) and no test or
+    // option moved the resource root.
+    static bool ContentIsInstalled();
 
     static void SetDataFolder(std::filesystem::path p);
     static void SetResourceRoot(std::filesystem::path p);
@@ -36,8 +41,10 @@ public:
 
     // The resource roots in search order.
     static std::vector<std::filesystem::path> ResourceRoots();
-    // Remembers where the program was started from (argv[0]) so content beside it is found.
+    // Remembers where the program was started from (argv[0]; a bare name is looked up through
+    // /proc/self/exe; empty forgets it) so content beside it is found.
     static void SetExecutablePath(const std::filesystem::path& argv0);
+    static const std::filesystem::path& ExecutableFolder();
 };
 
 }  // namespace rt

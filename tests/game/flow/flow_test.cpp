@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "framework/fx/object_pool_manager.h"
+#include "framework/core/options.h"
 #include "framework/core/system_configure.h"
+#include "framework/ui/theme_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "game/flow/event_defines.h"
 #include "game/flow/game_scenes.h"
@@ -146,6 +148,34 @@ TEST_F(MainSceneFlow, TheBackgroundGradientDarkestAtTheTop) {
         EXPECT_FLOAT_EQ(gradient->ColorKeys()[2].color.b, c.rest);
         EXPECT_FLOAT_EQ(gradient->ColorKeys()[2].color.a, 1.0f);
         EXPECT_FLOAT_EQ(gradient->Evaluate(0).r, c.top) << "time 0 is the top";
+    }
+}
+
+// At night every shipped theme's backdrop is its own night colour, dark whatever its hue by day;
+// by day the gradient is the main colour's again.
+TEST_F(MainSceneFlow, TheBackgroundFollowsTheNightModeInEveryTheme) {
+    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject;
+    auto* themes = Kestu::UI::ThemeManager::Instance();
+    ASSERT_NE(gradient, nullptr);
+    ASSERT_NE(themes, nullptr);
+    ASSERT_GE(themes->m_themes.size(), 5u);
+    for (size_t i = 0; i < themes->m_themes.size(); ++i) {
+        SCOPED_TRACE(themes->m_themes[i].m_name);
+        themes->Set(static_cast<int32_t>(i));
+        Kestu::Options::SetIsDaylight(false);
+        rt::Messenger::Broadcast(Combyx::EventDefines::UPDATE_OPTION_LIGHT);
+        const rt::Color night = themes->GetNamedColor("background", false);
+        ASSERT_FALSE(gradient->ColorKeys().empty());
+        EXPECT_FLOAT_EQ(gradient->Evaluate(0).r, night.r);
+        EXPECT_FLOAT_EQ(gradient->Evaluate(0).b, night.b);
+        for (float t : {0.0f, 0.5f, 1.0f}) {
+            const rt::Color c = gradient->Evaluate(t);
+            EXPECT_LT(0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b, 0.2f) << "dark at " << t;
+        }
+        Kestu::Options::SetIsDaylight(true);
+        rt::Messenger::Broadcast(Combyx::EventDefines::UPDATE_OPTION_LIGHT);
+        ASSERT_EQ(gradient->ColorKeys().size(), 3u);
+        EXPECT_FLOAT_EQ(gradient->ColorKeys()[1].color.r, themes->m_themes[i].m_mainColor.r * 0.8f);
     }
 }
 

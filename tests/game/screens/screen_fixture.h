@@ -62,8 +62,9 @@ protected:
     }
 
     // Clicks the middle of the object at `path` under `layer`; false when there is none.
-    bool ClickOn(Kestu::UI::UILayer* layer, std::string_view path) {
-        rt::GameObject* go = Child(layer, path);
+    bool ClickOn(Kestu::UI::UILayer* layer, std::string_view path) { return Click(Child(layer, path)); }
+    // Clicks the middle of a screen object; false when it is none or not on a canvas.
+    bool Click(rt::GameObject* go) {
         auto* r = go ? dynamic_cast<rt::RectTransform*>(&go->transform()) : nullptr;
         const rt::Canvas* canvas = r ? go->GetComponentInParent<rt::Canvas>() : nullptr;
         if (!canvas) return false;

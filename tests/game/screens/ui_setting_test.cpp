@@ -47,7 +47,8 @@ TEST_F(SettingScreenTest, SwitchesAreInverted) {
     };
     const Case cases[] = {{"Content/Switches/Sound/Switch", &Options::SoundOn, &Options::SetSoundOn},
                           {"Content/Switches/Vibration/Switch", &Options::Vibration, &Options::SetVibration},
-                          {"Content/Switches/Notification/Switch", &Options::AllowNotification, &Options::SetAllowNotification}};
+                          {"Content/Switches/Notification/Switch", &Options::AllowNotification, &Options::SetAllowNotification},
+                          {"Content/Switches/Patterns/Switch", &Options::Patterns, &Options::SetPatterns}};
     for (const Case& c : cases) {
         for (bool stored : {true, false}) {
             SCOPED_TRACE(std::string(c.path) + (stored ? " on" : " off"));
