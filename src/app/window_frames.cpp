@@ -118,7 +118,8 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
             if (onEvent && !onEvent(ev)) running = false;
         }
     };
-    // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms" (bench/frame_time.sh).
+    // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
+    // build is the part of draw before the renderer draws.
     std::FILE* times = nullptr;
     if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
     while (running && !rt::Application::QuitRequested()) {
@@ -132,7 +133,7 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         pacer.Step(feed);
         if (times && pacer.FramesStepped() != before) {
             const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
-            std::fprintf(times, "%.4f %.4f\n", t.update * 1e3, t.draw * 1e3);
+            std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
             std::fflush(times);
         }
     }

@@ -381,29 +381,12 @@ void ExactCover::BuildBits() {
         }
     }
 
-    m_sieved = m_windowed && m_narrow;
-    for (const Run& run : m_runs) m_sieved = m_sieved && run.end - run.begin <= 16;
+    // The sieve waits until a search is big enough to pay for it (it changes no result).
+    m_sieveable = m_windowed && m_narrow;
+    for (const Run& run : m_runs) m_sieveable = m_sieveable && run.end - run.begin <= 16;
+    m_sieved = false;
     m_sieveRuns.clear();
     m_sieveEntries.clear();
-    if (m_sieved) {
-        m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
-        m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
-        for (int item = 0; item < m_primary; ++item) {
-            for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
-                const Run& run = m_runs[static_cast<size_t>(r)];
-                for (int p = 0; p < SIEVE_PATTERNS; ++p) {
-                    uint16_t entries = 0;
-                    for (int k = run.begin; k < run.end; ++k)
-                        if ((ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & static_cast<uint64_t>(p)) == 0)
-                            entries = static_cast<uint16_t>(entries | (1u << (k - run.begin)));
-                    m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + static_cast<size_t>(p)] = entries;
-                    if (entries)
-                        m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + static_cast<size_t>(p)] |=
-                            uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
-                }
-            }
-        }
-    }
 
     m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
     m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
@@ -479,6 +462,31 @@ void ExactCover::BuildBits() {
         m_first.push_back(std::move(f));
     }
     m_bitsBuilt = true;
+}
+
+void ExactCover::BuildSieve() {
+    m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
+    m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
+    // An entry passes every pattern that leaves its own items after `item` free: the subsets
+    // of the others, a handful per entry.
+    for (int item = 0; item < m_primary; ++item) {
+        uint64_t* const itemRuns = m_sieveRuns.data() + static_cast<size_t>(item) * SIEVE_PATTERNS;
+        for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+            const Run& run = m_runs[static_cast<size_t>(r)];
+            uint16_t* const runEntries = m_sieveEntries.data() + static_cast<size_t>(r) * SIEVE_PATTERNS;
+            const uint64_t slot = uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
+            for (int k = run.begin; k < run.end; ++k) {
+                const uint64_t open = ~ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & (SIEVE_PATTERNS - 1);
+                const auto bit = static_cast<uint16_t>(1u << (k - run.begin));
+                for (uint64_t p = open;; p = (p - 1) & open) {
+                    runEntries[p] = static_cast<uint16_t>(runEntries[p] | bit);
+                    itemRuns[p] |= slot;
+                    if (p == 0) break;
+                }
+            }
+        }
+    }
+    m_sieved = true;
 }
 
 namespace {
@@ -584,6 +592,12 @@ int ExactCover::LowestOpen(Mask covered) const {
 
 template <int Test, bool Sieved>
 bool ExactCover::Fill(uint64_t lo, uint64_t hi) {
+    if constexpr (!Sieved) {
+        if (m_sieveable && (m_sieved || m_fillResult->nodes >= SIEVE_AFTER)) {
+            if (!m_sieved) BuildSieve();
+            return Fill<Test, true>(lo, hi);
+        }
+    }
     const int item = LowestOpen(Mask{lo, hi});
     if (item < 0) return Report(*m_fillResult, m_fillLimit, *m_fillVisit, m_path);
     const Window w = m_itemWindow[item];

@@ -100,6 +100,7 @@ private:
         uint64_t lo = 0, hi = 0;
     };
     void BuildBits();
+    void BuildSieve();
     bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
     bool SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit,
                      size_t from = 0);
@@ -167,6 +168,8 @@ private:
     // entry), so most options that cannot fit are never looked at.
     static constexpr int SIEVE_BITS = 6;
     static constexpr int SIEVE_PATTERNS = 1 << SIEVE_BITS;
+    static constexpr uint64_t SIEVE_AFTER = 4096;  // nodes
+    bool m_sieveable = false;
     bool m_sieved = false;
     std::vector<uint64_t> m_sieveRuns;          // per primary item and pattern: window bits
     std::vector<uint16_t> m_sieveEntries;       // per run and pattern: entries from the run's begin

@@ -16,6 +16,7 @@
 #include "framework/services/ad_manager.h"
 #include "framework/ui/ui_layer.h"
 #include "framework/ui/ui_manager.h"
+#include "game/flow/subscene_manager.h"
 #include "game/screens/ui_result.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/game_object.h"
@@ -131,6 +132,19 @@ public:
         // The consent screens as --country would show them, and their withdrawal.
         for (const char* screen : {"EUStipulation", "KRStipulation", "WithdrawConsent"})
             ByName(screen, [screen] { Kestu::UI::UIManager::Instance()->Open(screen); });
+        // The level editor's screen (a debug build's sub-scene, opened here directly).
+        if (Combyx::SubsceneManager::IsValidInstance()) {
+            Combyx::SubsceneManager::Instance()->Activate("Edit", 0);
+            if (WaitFor([&] { return Top("Edit"); }, 5)) {
+                m_game.StepSeconds(1.5f);
+                Shoot("Edit");
+            } else {
+                Lost("Edit");
+            }
+            Combyx::SubsceneManager::Instance()->Activate("Lobby", 0);
+            WaitFor([&] { return Top("Lobby"); }, 5);
+            m_game.StepSeconds(1.0f);
+        }
         // The stand-in interstitial's sheet.
         ByName("ServiceSheet", [] {
             if (auto* ads = Kestu::ADManager::Instance()) ads->ShowInterstitial([] {}, true);

@@ -183,6 +183,10 @@ void UILobby::OnSetting() {
     if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("Setting");
 }
 
+void UILobby::OnTheme() {
+    if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("Theme");
+}
+
 void UILobby::OnPlay(int32_t level) {
     if (auto* manager = SubsceneManager::Instance()) manager->Activate("Play", 0.3f, {level});
 }
@@ -215,6 +219,7 @@ RT_REGISTER_TYPE(Combyx::UILobby, "Combyx.UILobby") {
     type.Operation("OnDailyReward", &U::OnDailyReward);
     type.Operation("OnShop", &U::OnShop);
     type.Operation("OnSetting", &U::OnSetting);
+    type.Operation("OnTheme", &U::OnTheme);
     type.Operation("OnPlay", static_cast<void (U::*)()>(&U::OnPlay));
     type.Operation("OnToggleLight", &U::OnToggleLight);
     type.Operation("OnAdvertising", &U::OnAdvertising);

@@ -48,6 +48,7 @@ public:
     void OnDailyReward();
     void OnShop();
     void OnSetting();
+    void OnTheme();
     void OnPlay(int32_t level);
     void OnPlay();
     void OnAdvertising();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/core/options.h"
 #include "framework/core/system_configure.h"
 #include "game/flow/event_defines.h"
@@ -70,6 +72,19 @@ TEST_F(LobbyTest, LightToggleSetWhileCreatingStoresNothing) {
     EXPECT_TRUE(Kestu::Options::IsDaylight());
     EXPECT_EQ(events, 1);
     rt::Messenger::RemoveAllOf(this);
+}
+
+TEST_F(LobbyTest, ThemeAndSettingButtonsOpenTheirScreens) {
+    MakeThemes();
+    for (const char* name : {"Theme", "Setting"}) {
+        auto* lobby = Open<Combyx::UILobby>("Lobby");
+        ASSERT_TRUE(ClickOn(lobby, name == std::string("Setting") ? "Top/Setting" : name)) << name;
+        m_h->StepSeconds(1.0f);
+        Kestu::UI::UILayer* screen = m_ui->Find(name);
+        ASSERT_NE(screen, nullptr) << name;
+        screen->Close();
+        m_h->StepSeconds(1.0f);
+    }
 }
 
 }  // namespace
