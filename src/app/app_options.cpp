@@ -45,9 +45,13 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--from", o.from, "Autoplay: the first level (the record is seeded as cleared up to it)")->check(CLI::Range(1, 100000));
     cli.add_option("--count", o.count, "Autoplay: the number of levels to play (default: on and on)")->check(CLI::NonNegativeNumber);
     cli.add_option("--tour", o.tour, "Headless: write a picture of every screen to this folder, with index.html");
+    bool online = false, offline = false;
+    cli.add_flag("--online", online, "Script, autoplay and tour: the network counts as reachable");
+    cli.add_flag("--offline", offline, "Script, autoplay and tour: the network counts as unreachable")->excludes("--online");
     cli.add_option("--seed", o.seed, "Script, autoplay and tour: the seed of the game's random source");
     try {
         cli.parse(argc, argv);
+        if (online || offline) o.online = online;
         if (!size.empty()) {
             char x = 0;
             std::sscanf(size.c_str(), "%d%c%d", &o.sandboxWidth, &x, &o.sandboxHeight);

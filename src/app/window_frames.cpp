@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -116,6 +118,10 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
             if (onEvent && !onEvent(ev)) running = false;
         }
     };
+    // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
+    // build is the part of draw before the renderer draws.
+    std::FILE* times = nullptr;
+    if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
     while (running && !rt::Application::QuitRequested()) {
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         pacer.SetFrameSeconds(1.0 / fps);
@@ -123,8 +129,15 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         WaitForEvent(minimised ? std::numeric_limits<double>::infinity() : pacer.SecondsToWait());
         // Input keeps to the frame rate too.
         if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
+        const long long before = pacer.FramesStepped();
         pacer.Step(feed);
+        if (times && pacer.FramesStepped() != before) {
+            const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
+            std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
+            std::fflush(times);
+        }
     }
+    if (times) std::fclose(times);
 }
 
 }  // namespace app

@@ -16,8 +16,13 @@
 #include "game/progress/player_manager.h"
 #include "game/screens/ui_result.h"
 #include "runtime/core/game_object.h"
+#include "runtime/core/object.h"
+#include "runtime/core/transform.h"
 #include "runtime/input/screen.h"
-#include "runtime/ui/button.h"
+#include "runtime/ui/event_system.h"
+#include "runtime/ui/raycast_result.h"
+#include "runtime/ui/selectable.h"
+#include "runtime/ui/toggle.h"
 #include "runtime/ui/scene_camera.h"
 
 namespace app {
@@ -65,8 +70,29 @@ glm::vec2 WorldToReference(glm::vec3 world) {
 
 bool Interactable(GameDriver& game, std::string_view path) {
     rt::GameObject* go = game.Find(path);
-    const rt::Button* b = go ? go->GetComponent<rt::Button>() : nullptr;
+    const rt::Selectable* b = go ? go->GetComponent<rt::Selectable>() : nullptr;
     return b && b->Interactable() && go->ActiveInHierarchy();
+}
+
+// A point of the piece that a press reaches (tray pieces may overlap, or lie partly under a
+// button or a panel): a tile's centre or a point near it; the centre tile's when none is.
+glm::vec3 GripPoint(const Piece& piece) {
+    const glm::vec3 centre = piece.CenterTile()->Position();
+    const rt::EventSystem* events = rt::EventSystem::Current();
+    if (!events) return centre;
+    constexpr float NEAR = 0.12f;  // world units: inside a tray tile
+    const glm::vec2 offsets[] = {{0, 0}, {NEAR, 0}, {-NEAR, 0}, {0, NEAR}, {0, -NEAR}, {NEAR, NEAR}, {-NEAR, -NEAR}, {NEAR, -NEAR}, {-NEAR, NEAR}};
+    std::vector<rt::RaycastResult> hits;
+    for (const glm::vec2 offset : offsets)
+        for (const Combyx::Tile* tile : piece.m_tileList) {
+            const glm::vec3 w = tile->Position() + glm::vec3(offset, 0.0f);
+            hits.clear();
+            events->RaycastAll(rt::SceneCamera::MainCamera(rt::Screen::Size()).WorldToScreen({w.x, w.y}), hits);
+            if (hits.empty() || !hits.front().gameObject) continue;
+            for (const rt::Transform* t = &hits.front().gameObject->transform(); t; t = t->Parent())
+                if (t == &piece.transform()) return w;
+        }
+    return centre;
 }
 
 }  // namespace
@@ -91,9 +117,10 @@ bool PlacePieces(GameDriver& game) {
         used.insert(piece);
         const Combyx::Tile* slot = board->Slots().Find(glm::vec2(place.cells.front()));
         if (!slot || !piece->CenterTile()) continue;
-        const glm::vec3 start = piece->CenterTile()->Position();
-        // The piece rides LIFT above the finger, so the finger goes that far below the place.
-        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f);
+        const glm::vec3 start = GripPoint(*piece);
+        // The piece rides LIFT above the finger, and keeps where on it the finger took it.
+        const glm::vec3 finger = slot->Position() - glm::vec3(0.0f, Combyx::PlayPiece::LIFT, 0.0f) +
+                                 (start - piece->CenterTile()->Position());
         game.Drag(WorldToReference(start), WorldToReference(finger), DRAG_FRAMES * GameDriver::FRAME);
         game.Step(6);
     }
@@ -102,13 +129,19 @@ bool PlacePieces(GameDriver& game) {
 
 namespace {
 
+bool IsOn(GameDriver& game, std::string_view path) {
+    rt::GameObject* go = game.Find(path);
+    const rt::Toggle* t = go ? go->GetComponent<rt::Toggle>() : nullptr;
+    return t && t->IsOn();
+}
+
 class Autoplay {
 public:
     Autoplay(GameDriver& game, const AppOptions& options) : m_game(game), m_options(options) {}
 
     int Run() {
         long long lastProgress = m_game.Frames();
-        while (!m_game.QuitRequested()) {
+        while (!m_game.QuitRequested() && !m_abort) {
             if (m_options.count > 0 && m_played >= m_options.count) break;
             const int before = m_played + m_tutorials;
             Act();
@@ -127,9 +160,22 @@ private:
     void Act() {
         const std::string top = m_game.TopScreen();
         if (top == "Intro" && Interactable(m_game, "Intro/Start")) return TapThenWait("Intro/Start", 1.0f);
-        if (top == "Message") {
-            std::printf("message box: the left button\n");  // the review box: not now
-            return TapThenWait("Message/Content/Buttons/Left", 0.5f);
+        if (top == "Message") return AnswerMessage();
+        if (top == "ServiceSheet") {  // the stand-in interstitial: closed at once
+            for (const char* path : {"ServiceSheet/Content/Buttons/Cancel", "ServiceSheet/Content/Buttons/Confirm"})
+                if (Interactable(m_game, path)) {
+                    std::printf("service sheet: %s\n", m_game.TextOf(std::string(path) + "/Label").value_or("").c_str());
+                    return TapThenWait(path, 0.5f);
+                }
+        }
+        if (top == "EUStipulation") {
+            if (!IsOn(m_game, "EUStipulation/Content/Allow/Switch"))
+                return TapThenWait("EUStipulation/Content/Allow/Switch", 0.3f);
+            if (Interactable(m_game, "EUStipulation/Content/Confirm")) return TapThenWait("EUStipulation/Content/Confirm", 0.5f);
+        }
+        if (top == "KRStipulation") {
+            for (const char* path : {"KRStipulation/Content/AgreeTerms/Switch", "KRStipulation/Content/AgreePrivacy/Switch"})
+                if (!IsOn(m_game, path)) return TapThenWait(path, 0.3f);
         }
         if (top == "DailyReward" && Interactable(m_game, "DailyReward/Content/Close"))
             return TapThenWait("DailyReward/Content/Close", 0.5f);
@@ -141,6 +187,16 @@ private:
         if (top == "Lobby" && SubsceneName() == "Lobby" && Interactable(m_game, "Lobby/Card/Play"))
             return TapThenWait("Lobby/Card/Play", 0.5f);
         if (State() == "play" && (SubsceneName() == "Play" || SubsceneName() == "Tutorial")) return PlayLevel();
+        m_game.Step();
+    }
+
+    // A box's left button (the review box's "not now"), or its only one.
+    void AnswerMessage() {
+        for (const char* path : {"Message/Content/Buttons/Left", "Message/Content/Buttons/Right"})
+            if (Interactable(m_game, path)) {
+                std::printf("message box: %s\n", m_game.TextOf(std::string(path) + "/Label").value_or("").c_str());
+                return TapThenWait(path, 0.5f);
+            }
         m_game.Step();
     }
 
@@ -156,8 +212,8 @@ private:
             m_reported = result->Level();
             ++m_played;
             const long long frames = m_game.Frames() - m_levelStart;
-            std::printf("level %d: frames %lld, play time %d s, rating %d\n", result->Level(), frames, result->PlayTime(),
-                        result->Rating());
+            std::printf("level %d: frames %lld, play time %d s, rating %d, objects %zu\n", result->Level(), frames,
+                        result->PlayTime(), result->Rating(), m_objectsAtStart);
             std::fflush(stdout);
             if (result->Rating() != 2) {
                 std::fprintf(stderr, "autoplay: level %d ended with rating %d, not 2\n", result->Level(), result->Rating());
@@ -188,13 +244,14 @@ private:
             m_reported = 0;
             if (SubsceneName() == "Tutorial") std::printf("tutorial %d\n", number);
             m_game.StepSeconds(BOARD_SETTLE);
+            m_objectsAtStart = rt::Object::LiveCount();  // a soak watches this stay flat
             m_attempts = 0;
         }
         if (++m_attempts > 3) {
+            // Said once; the run ends here rather than playing on around a level it cannot finish.
             std::fprintf(stderr, "autoplay: level %d: the pieces do not go onto their places\n", number);
-            m_failed = true;
-            m_playing = -1;
-            return m_game.Step();
+            m_failed = m_abort = true;
+            return;
         }
         if (!PlacePieces(m_game)) {
             std::fprintf(stderr, "autoplay: level %d has no solution\n", number);
@@ -210,7 +267,8 @@ private:
     int32_t m_playing = -1, m_reported = 0;
     int m_attempts = 0;
     long long m_levelStart = 0;
-    bool m_failed = false, m_restart = false;
+    size_t m_objectsAtStart = 0;
+    bool m_failed = false, m_restart = false, m_abort = false;
 };
 
 }  // namespace

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <thread>
 
+#include <SDL.h>
+
 #include "app/app_options.h"
 #include "app/desktop_services.h"
 #include "app/main_loop.h"
+#include "app/window_frames.h"
+#include "framework/platform/device.h"
 #include "framework/ui/ui_layer.h"
 #include "framework/ui/ui_manager.h"
 #include "game/flow/intro_scene.h"
@@ -14,6 +18,7 @@
 #include "runtime/audio/silent_audio_backend.h"
 #include "runtime/core/application.h"
 #include "runtime/core/async_operation.h"
+#include "runtime/core/debug_log.h"
 #include "runtime/core/engine.h"
 #include "runtime/core/game_object.h"
 #include "runtime/core/random.h"
@@ -21,6 +26,7 @@
 #include "runtime/input/screen.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
+#include "runtime/sdl/sdl_window.h"
 #include "runtime/storage/settings_keeper.h"
 #include "runtime/template/templates.h"
 #include "runtime/ui/object_path.h"
@@ -31,7 +37,18 @@ namespace app {
 GameDriver::GameDriver(const AppOptions& options, const std::function<void()>& prepare) : m_clock(options.clockStart) {
     rt::Random::Shared().InitState(options.seed);
     rt::Clock::SetOverride(m_clock);
+    Kestu::Sys::Device::SetReachableOverride(options.online);
     rt::Screen::SetSize(glm::ivec2(REFERENCE));
+    if (!options.headless) {
+        m_window = OpenGameWindow("Combyx");
+        if (!m_window) {
+            rt::DebugLog::Error("No window could be opened. Run with --headless to drive the game without a display.");
+            return;
+        }
+        m_window->PresentEmpty();
+        rt::Screen::SetSize(m_window->PixelSize());
+        rt::Screen::SetDpi(m_window->Dpi());
+    }
     OpenSettings();
     if (prepare) prepare();
     m_engine = std::make_unique<rt::Engine>();
@@ -39,18 +56,22 @@ GameDriver::GameDriver(const AppOptions& options, const std::function<void()>& p
     rt::Templates::Install(*m_engine);
     m_audio = std::make_unique<rt::AudioEngine>(std::make_unique<rt::SilentAudioBackend>());
     m_audio->FollowFrames(*m_engine);
-    m_services = std::make_unique<DesktopServices>(*m_engine, options, false);
-    rt::UiSystem::Install(*m_engine, nullptr);
+    // The stand-in sheets show (an interstitial's, a store's) as a player sees them.
+    m_services = std::make_unique<DesktopServices>(*m_engine, options, true);
+    rt::UiSystem::Install(*m_engine, m_window ? &m_window->Renderer() : nullptr);
     m_started = OpenScene(*m_engine, options);
 }
 
 GameDriver::~GameDriver() {
+    if (!m_engine) return;
+    if (m_window) RememberPlacement(*m_window);
     rt::UiSystem::Uninstall();
     m_services.reset();
     m_keeper.reset();  // writes what changed
     m_engine.reset();
     m_audio.reset();
     rt::Clock::SetOverride(std::nullopt);
+    Kestu::Sys::Device::SetReachableOverride(std::nullopt);
 }
 
 void GameDriver::WaitForSceneLoads() {
@@ -73,7 +94,18 @@ void GameDriver::Step(int frames) {
         rt::Clock::SetOverride(m_clock);
         m_engine->Step(FRAME);
         ++m_frames;
+        if (m_window) ShowFrame();
     }
+}
+
+void GameDriver::ShowFrame() {
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev))
+        if (ev.type == SDL_QUIT) rt::Application::Quit();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+    if (m_nextFrame > now) SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000.0));
+    m_nextFrame = std::max(now, m_nextFrame) + FRAME;
 }
 
 void GameDriver::StepSeconds(float seconds) { Step(static_cast<int>(std::ceil(seconds / FRAME - 1e-3f))); }

@@ -17,6 +17,9 @@ class GameObject;
 class Image;
 class SettingsKeeper;
 class SoftwareRenderer;
+namespace sdl {
+class Window;
+}
 }  // namespace rt
 namespace Kestu::UI {
 class UILayer;
@@ -29,7 +32,9 @@ class DesktopServices;
 
 // The whole game, driven from inside the program: a fixed 1/60 s step, a clock that advances
 // 1/60 s a step, seeded randomness, the scripted stand-in services, a pointer in reference
-// coordinates (1080 x 1920, y down) and a renderer made only when a picture is asked for.
+// coordinates (1080 x 1920, y down) and a renderer made only when a picture is asked for. In a
+// window (without --headless) each step is shown and paced to real time; the player's input is
+// not read, only the window's close.
 class GameDriver {
 public:
     static constexpr float FRAME = 1.0f / 60.0f;
@@ -81,12 +86,15 @@ public:
 
 private:
     void WaitForSceneLoads();
+    void ShowFrame();
 
     std::unique_ptr<rt::Engine> m_engine;
     std::unique_ptr<rt::SettingsKeeper> m_keeper;
     std::unique_ptr<rt::AudioEngine> m_audio;
     std::unique_ptr<DesktopServices> m_services;
     std::unique_ptr<rt::SoftwareRenderer> m_renderer;
+    std::unique_ptr<rt::sdl::Window> m_window;  // without --headless: each step shown, at 60 a second
+    double m_nextFrame = 0;
     rt::DateTime m_clock;
     long long m_frames = 0;
     bool m_started = false;

@@ -13,7 +13,10 @@
 #include "app/driver/autoplay.h"
 #include "app/driver/game_driver.h"
 #include "framework/core/options.h"
+#include "framework/services/ad_manager.h"
+#include "framework/ui/ui_layer.h"
 #include "framework/ui/ui_manager.h"
+#include "game/flow/subscene_manager.h"
 #include "game/screens/ui_result.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/game_object.h"
@@ -100,6 +103,21 @@ public:
         Shoot("Lobby");
         ThroughButton("Lobby/Shop", "Shop");
         ThroughButton("Lobby/Daily", "DailyReward");
+        // The settings, and the how-to-play page they open.
+        if (Top("Lobby")) {
+            Tap("Lobby/Top/Setting");
+            m_game.StepSeconds(1.0f);
+            if (Top("Setting")) {
+                Shoot("Setting");
+                Tap("Setting/Content/HowToPlay");
+                m_game.StepSeconds(1.0f);
+                if (Top("HowToPlay")) Shoot("HowToPlay");
+                else Lost("HowToPlay from the settings");
+                CloseAll();
+            } else {
+                Lost("Setting from Lobby/Top/Setting");
+            }
+        }
         // The back key on the lobby asks whether to quit.
         m_game.BackKey();
         m_game.StepSeconds(1.0f);
@@ -111,6 +129,26 @@ public:
         ByName("Message", [] { Kestu::UI::UIManager::MessageBox("noti", "review_guide"); });
         ByName("Noti", [] { Kestu::UI::UIManager::Notice("review_guide"); });
         ByName("Theme", [] { Kestu::UI::UIManager::Instance()->Open("Theme"); });
+        // The consent screens as --country would show them, and their withdrawal.
+        for (const char* screen : {"EUStipulation", "KRStipulation", "WithdrawConsent"})
+            ByName(screen, [screen] { Kestu::UI::UIManager::Instance()->Open(screen); });
+        // The level editor's screen (a debug build's sub-scene, opened here directly).
+        if (Combyx::SubsceneManager::IsValidInstance()) {
+            Combyx::SubsceneManager::Instance()->Activate("Edit", 0);
+            if (WaitFor([&] { return Top("Edit"); }, 5)) {
+                m_game.StepSeconds(1.5f);
+                Shoot("Edit");
+            } else {
+                Lost("Edit");
+            }
+            Combyx::SubsceneManager::Instance()->Activate("Lobby", 0);
+            WaitFor([&] { return Top("Lobby"); }, 5);
+            m_game.StepSeconds(1.0f);
+        }
+        // The stand-in interstitial's sheet.
+        ByName("ServiceSheet", [] {
+            if (auto* ads = Kestu::ADManager::Instance()) ads->ShowInterstitial([] {}, true);
+        });
     }
 
 private:
@@ -157,14 +195,24 @@ private:
         m_game.BackKey();
         m_game.StepSeconds(1.0f);
     }
+    // Back until the lobby is on top again.
+    void CloseAll() {
+        for (int i = 0; i < 4 && !Top("Lobby"); ++i) {
+            m_game.BackKey();
+            m_game.StepSeconds(1.0f);
+        }
+    }
     void ByName(const std::string& screen, const std::function<void()>& open) {
         if (!Kestu::UI::UIManager::IsValidInstance()) return;
         open();
         m_game.StepSeconds(1.0f);
         if (!Top(screen)) return Lost(screen);
         Shoot(screen);
-        m_game.BackKey();
-        m_game.StepSeconds(1.0f);
+        CloseAll();
+        if (Top(screen)) {  // a screen the back key does not close (consent must be answered)
+            if (Kestu::UI::UILayer* layer = m_game.OpenScreen(screen)) layer->Close();
+            m_game.StepSeconds(1.0f);
+        }
     }
     void Shoot(const std::string& name) {
         const fs::path png = m_folder / (name + ".png");

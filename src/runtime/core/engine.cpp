@@ -1,6 +1,7 @@
 #include "runtime/core/engine.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "runtime/core/async_operation.h"
 #include "runtime/core/behaviour.h"
@@ -119,6 +120,8 @@ void Engine::FlushStarts() {
 }
 
 void Engine::Step(float unscaledDelta) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point frameStart = Clock::now();
     m_stepping = true;
     const float dt = std::clamp(unscaledDelta, 0.0f, Time::s_maximumDeltaTime);
     Time::s_unscaledDeltaTime = dt;
@@ -156,7 +159,10 @@ void Engine::Step(float unscaledDelta) {
         for (size_t i = 0; i < n; ++i)
             if (Behaviour* b = m_live[i]; b && b->m_started) b->LateUpdate();
     }
+    const Clock::time_point drawStart = Clock::now();
     RunHooks(EnginePhase::Draw);
+    m_frameTimes.update = std::chrono::duration<double>(drawStart - frameStart).count();
+    m_frameTimes.draw = std::chrono::duration<double>(Clock::now() - drawStart).count();
     m_routines.RunEndOfFrame();
     FlushDestroyed();
     ProcessSceneLoads();

@@ -45,6 +45,14 @@ public:
     // One frame of `unscaledDelta` seconds (clamped to Time::MaximumDeltaTime()).
     void Step(float unscaledDelta);
 
+    // Where the last frame's time went, in seconds of the steady clock: everything up to the draw
+    // phase (input, behaviours, tweens), and the draw phase (building and submitting the picture).
+    struct FrameTimes {
+        double update = 0;
+        double draw = 0;
+    };
+    const FrameTimes& LastFrameTimes() const { return m_frameTimes; }
+
     int AddHook(EnginePhase phase, std::function<void()> hook);
     void RemoveHook(int id);
 
@@ -129,6 +137,7 @@ private:
     int m_nextHookId = 1;
 
     RoutineScheduler m_routines;
+    FrameTimes m_frameTimes;
     Cloner m_cloner;
     bool m_shuttingDown = false;
     bool m_stepping = false;

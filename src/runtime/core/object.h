@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     static void Destroy(Object* object);
     // Destroyed at once (for tools and pools that must not wait a frame).
     static void DestroyImmediate(Object* object);
+
+    // Objects alive in this process (game objects and components): a soak watches it stay flat.
+    static std::size_t LiveCount();
 
 protected:
     virtual void RequestDestroy(bool immediate) = 0;

@@ -25,6 +25,8 @@ GameObject* ObjectPath::Find(Engine& engine, std::string_view path) {
 }
 
 glm::vec2 ObjectPath::ScreenPoint(const GameObject& object, glm::ivec2 screen) {
+    // Canvases are fitted to the screen when drawn or hit; with nothing drawn yet, fit them now.
+    for (Canvas* root : Canvas::Ordered()) root->Refresh(screen);
     glm::vec3 world = object.transform().Position();
     if (auto* r = dynamic_cast<const RectTransform*>(&object.transform())) {
         const Rect rect = r->GetRect();

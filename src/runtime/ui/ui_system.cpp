@@ -1,6 +1,7 @@
 #include "runtime/ui/ui_system.h"
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "runtime/core/engine.h"
@@ -35,6 +36,7 @@ struct State {
     Renderer* lastRenderer = nullptr;
     uint64_t lastStamp = 0;
     bool redraw = true;
+    double buildSeconds = 0;
 };
 State& S() {
     static State s;
@@ -101,6 +103,7 @@ void UiSystem::RequestRedraw() { S().redraw = true; }
 
 void UiSystem::DrawFrame(Renderer& renderer) {
     State& s = S();
+    const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 frame = renderer.OutputSize();
     BuildFrame(s.list, frame);
     const SceneCamera* cam = SceneCamera::Main();
@@ -109,6 +112,7 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     const bool ours = &renderer == s.lastRenderer && renderer.FrameStamp() == s.lastStamp;
     const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
     s.redraw = false;
+    s.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (damage.empty() && !FrameCapture::Pending()) return;
     // What changed the picture may go on changing it (from an Update that says nothing), so a
     // changed frame is followed by one more; a still screen sleeps after one unchanged frame.
@@ -121,5 +125,7 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     s.lastRenderer = &renderer;
     s.lastStamp = renderer.FrameStamp();
 }
+
+double UiSystem::LastBuildSeconds() { return S().buildSeconds; }
 
 }  // namespace rt

@@ -24,6 +24,9 @@ public:
     static void BuildFrame(DrawList& list, glm::ivec2 framePixels);
     // Draws one frame into the renderer now.
     static void DrawFrame(Renderer& renderer);
+    // Seconds the last DrawFrame spent building its draw list and damage, before the renderer
+    // drew (the rest of the draw phase is the renderer's: on a window surface, rasterising).
+    static double LastBuildSeconds();
 };
 
 }  // namespace rt

@@ -12,6 +12,7 @@
 #include "runtime/core/paths.h"
 #include "runtime/ui/button.h"
 #include "runtime/ui/rect_transform.h"
+#include "runtime/ui/text.h"
 #include "screen_fixture.h"
 #include "support/log_capture.h"
 
@@ -54,6 +55,9 @@ TEST_F(IntroVersionTest, ANewerRemoteSlidesTheUpdateButtonIn) {
     m_h->StepSeconds(0.6f);
     EXPECT_NEAR(start - X(intro), Combyx::UIIntro::UPDATE_OFFSET, 0.5f) << "from 200 units right back to its place";
     EXPECT_TRUE(log.Contains("Update available: 1.10.0"));
+    auto* version = ChildAs<rt::Text>(intro, "Version");
+    ASSERT_NE(version, nullptr);
+    EXPECT_EQ(version->GetText(), "VERSION: " + std::string(Device::Version()));
 }
 
 TEST_F(IntroVersionTest, NoOfferLeavesTheButtonOutOfViewAndDisabled) {

@@ -43,6 +43,8 @@ public:
     bool done = false;
 };
 
+class Still : public rt::Behaviour {};
+
 struct EventsFixture : ::testing::Test {
     std::vector<std::string> events;
     void SetUp() override { g_events = &events; }
@@ -109,6 +111,18 @@ TEST_F(Lifecycle, ParentDeactivationReachesChildren) {
     EXPECT_EQ(events, (std::vector<std::string>{"C.OnDisable"}));
     child->transform().SetParent(nullptr);
     EXPECT_TRUE(child->ActiveInHierarchy());
+}
+
+TEST(LiveCount, FollowsObjectsAndComponentsUntilDeferredDestruction) {
+    Harness h;
+    const std::size_t before = rt::Object::LiveCount();
+    auto* parent = rt::GameObject::Create("p");
+    rt::GameObject::Create("c", &parent->transform())->AddComponent<Still>();
+    EXPECT_EQ(rt::Object::LiveCount(), before + 3);  // two objects and a component
+    rt::Object::Destroy(parent);
+    EXPECT_EQ(rt::Object::LiveCount(), before + 3);  // until the end of the frame
+    h.Step();
+    EXPECT_EQ(rt::Object::LiveCount(), before);
 }
 
 using FrameTime = EventsFixture;
