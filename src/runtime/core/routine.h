@@ -91,7 +91,9 @@ struct NextFrame {
     bool await_suspend(std::coroutine_handle<> h) const { return detail::SuspendCurrent(WaitKind::NextFrame, 0, h); }
     void await_resume() const noexcept {}
 };
-// Scaled time: does not advance while the time scale is 0.
+// Scaled time: does not advance while the time scale is 0. A wait ends in the first frame at or
+// after its deadline; a seconds wait begun in that same frame (on the same clock) counts from the
+// deadline, not from the late frame, so waits in a row keep to their designed times.
 struct Seconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
