@@ -1,5 +1,8 @@
 #include "app/main_loop.h"
 
+#include <filesystem>
+#include <future>
+
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
 #include "app/window_frames.h"
@@ -23,12 +26,11 @@
 namespace app {
 
 // The player's settings and record live in one store in the persistent-data folder.
-void OpenSettings() {
-    rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(rt::Paths::PersistentDataFolder() / "settings.db"));
-}
+std::filesystem::path SettingsFile() { return rt::Paths::PersistentDataFolder() / "settings.db"; }
+void OpenSettings() { rt::SettingsStore::SetCurrent(rt::SettingsStore::Open(SettingsFile())); }
 
 // The game's scenes, and the one asked for (the start-up scene unless --scene names another),
-// opened at the end of the first frame. False (and said) when --scene names no scene: a run
+// there before the first frame. False (and said) when --scene names no scene: a run
 // with nothing to show is a failed run.
 bool OpenScene(rt::Engine& engine, const AppOptions& options) {
     Combyx::GameScenes::Register(engine);
@@ -75,6 +77,8 @@ int RunHeadless(const AppOptions& options) {
 }
 
 int RunWindowed(const AppOptions& options) {
+    // The settings store opens on a worker while the window opens: neither needs the other.
+    auto settings = std::async(std::launch::async, [file = SettingsFile()] { return rt::SettingsStore::Open(file); });
     // Show the window before anything else is loaded: start-up should feel instant.
     auto window = OpenGameWindow("Combyx");
     if (!window) {
@@ -82,7 +86,7 @@ int RunWindowed(const AppOptions& options) {
         return 1;
     }
     window->PresentEmpty();
-    OpenSettings();
+    rt::SettingsStore::SetCurrent(settings.get());
     rt::Engine engine;
     rt::SettingsKeeper keeper(engine);  // also on pause, focus loss, window close and SIGTERM
     rt::Templates::Install(engine);

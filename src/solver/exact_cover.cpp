@@ -9,8 +9,7 @@ namespace {
 
 // The 128-bit value (lo, hi) shifted down by `by` bits (0 … 128).
 uint64_t ShiftDown(uint64_t lo, uint64_t hi, int by) {
-    if (by == 0) return lo;
-    if (by < 64) return (lo >> by) | (hi << (64 - by));
+    if (by < 64) return (lo >> by) | ((hi << 1) << (63 - by));  // two steps: no shift by 64
     if (by < 128) return hi >> (by - 64);
     return 0;
 }
@@ -382,29 +381,12 @@ void ExactCover::BuildBits() {
         }
     }
 
-    m_sieved = m_windowed && m_narrow;
-    for (const Run& run : m_runs) m_sieved = m_sieved && run.end - run.begin <= 16;
+    // The sieve waits until a search is big enough to pay for it (it changes no result).
+    m_sieveable = m_windowed && m_narrow;
+    for (const Run& run : m_runs) m_sieveable = m_sieveable && run.end - run.begin <= 16;
+    m_sieved = false;
     m_sieveRuns.clear();
     m_sieveEntries.clear();
-    if (m_sieved) {
-        m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
-        m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
-        for (int item = 0; item < m_primary; ++item) {
-            for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
-                const Run& run = m_runs[static_cast<size_t>(r)];
-                for (int p = 0; p < SIEVE_PATTERNS; ++p) {
-                    uint16_t entries = 0;
-                    for (int k = run.begin; k < run.end; ++k)
-                        if ((ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & static_cast<uint64_t>(p)) == 0)
-                            entries = static_cast<uint16_t>(entries | (1u << (k - run.begin)));
-                    m_sieveEntries[static_cast<size_t>(r) * SIEVE_PATTERNS + static_cast<size_t>(p)] = entries;
-                    if (entries)
-                        m_sieveRuns[static_cast<size_t>(item) * SIEVE_PATTERNS + static_cast<size_t>(p)] |=
-                            uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
-                }
-            }
-        }
-    }
 
     m_primaryLo = m_primary >= 64 ? ~uint64_t{0} : (uint64_t{1} << m_primary) - 1;
     m_primaryHi = m_primary <= 64 ? 0 : m_primary >= 128 ? ~uint64_t{0} : (uint64_t{1} << (m_primary - 64)) - 1;
@@ -480,6 +462,31 @@ void ExactCover::BuildBits() {
         m_first.push_back(std::move(f));
     }
     m_bitsBuilt = true;
+}
+
+void ExactCover::BuildSieve() {
+    m_sieveRuns.assign(static_cast<size_t>(m_primary) * SIEVE_PATTERNS, 0);
+    m_sieveEntries.assign(m_runs.size() * SIEVE_PATTERNS, 0);
+    // An entry passes every pattern that leaves its own items after `item` free: the subsets
+    // of the others, a handful per entry.
+    for (int item = 0; item < m_primary; ++item) {
+        uint64_t* const itemRuns = m_sieveRuns.data() + static_cast<size_t>(item) * SIEVE_PATTERNS;
+        for (int r = m_itemRuns[item]; r < m_itemRuns[item + 1]; ++r) {
+            const Run& run = m_runs[static_cast<size_t>(r)];
+            uint16_t* const runEntries = m_sieveEntries.data() + static_cast<size_t>(r) * SIEVE_PATTERNS;
+            const uint64_t slot = uint64_t{1} << m_runSlot[static_cast<size_t>(r)];
+            for (int k = run.begin; k < run.end; ++k) {
+                const uint64_t open = ~ShiftDown(m_runLo[static_cast<size_t>(k)], 0, item + 1) & (SIEVE_PATTERNS - 1);
+                const auto bit = static_cast<uint16_t>(1u << (k - run.begin));
+                for (uint64_t p = open;; p = (p - 1) & open) {
+                    runEntries[p] = static_cast<uint16_t>(runEntries[p] | bit);
+                    itemRuns[p] |= slot;
+                    if (p == 0) break;
+                }
+            }
+        }
+    }
+    m_sieved = true;
 }
 
 namespace {
@@ -584,9 +591,15 @@ int ExactCover::LowestOpen(Mask covered) const {
 }
 
 template <int Test, bool Sieved>
-bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit) {
+bool ExactCover::Fill(uint64_t lo, uint64_t hi) {
+    if constexpr (!Sieved) {
+        if (m_sieveable && (m_sieved || m_fillResult->nodes >= SIEVE_AFTER)) {
+            if (!m_sieved) BuildSieve();
+            return Fill<Test, true>(lo, hi);
+        }
+    }
     const int item = LowestOpen(Mask{lo, hi});
-    if (item < 0) return Report(result, limit, visit, m_path);
+    if (item < 0) return Report(*m_fillResult, m_fillLimit, *m_fillVisit, m_path);
     const Window w = m_itemWindow[item];
     if (w.base < 0) return true;  // no option covers the item: a dead end
     const uint64_t used = ShiftDown(lo, hi, w.base);
@@ -629,13 +642,14 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
             } else if constexpr (Test == 4) {
                 if (!NoSmallHoles<0, 0>(next)) continue;
             }
+            Result& result = *m_fillResult;
             if (Interrupted(result)) {
                 SaveStop(-1, k);
                 return false;
             }
             ++result.nodes;
             m_path.push_back(options[k]);
-            const bool go = Fill<Test, Sieved>(next, bitHi, result, limit, visit);
+            const bool go = Fill<Test, Sieved>(next, bitHi);
             m_path.pop_back();
             if (!go) return false;
         }
@@ -645,8 +659,11 @@ bool ExactCover::Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, 
 
 template <int Test>
 bool ExactCover::FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit) {
-    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi, result, limit, visit);
-    return Fill<Test, false>(covered.lo, covered.hi, result, limit, visit);
+    m_fillResult = &result;
+    m_fillLimit = limit;
+    m_fillVisit = &visit;
+    if (m_sieved) return Fill<Test, true>(covered.lo, covered.hi);
+    return Fill<Test, false>(covered.lo, covered.hi);
 }
 
 template <bool Narrow, bool Counted, bool Regions>

@@ -100,6 +100,7 @@ private:
         uint64_t lo = 0, hi = 0;
     };
     void BuildBits();
+    void BuildSieve();
     bool RunBits(Result& result, uint64_t limit, const Visitor& visit);
     bool SearchFirst(size_t index, Mask covered, Result& result, uint64_t limit, const Visitor& visit,
                      size_t from = 0);
@@ -129,7 +130,7 @@ private:
     // the hot loop of the bit engine. Test: 0 no region rule, 1 the region fill, 2 small holes
     // by two shifts each way (square grids), 3 by three (hexagons), 4 by any number.
     template <int Test, bool Sieved>
-    bool Fill(uint64_t lo, uint64_t hi, Result& result, uint64_t limit, const Visitor& visit);
+    bool Fill(uint64_t lo, uint64_t hi);
     template <int Test>
     bool FillFrom(Mask covered, Result& result, uint64_t limit, const Visitor& visit);
     bool RegionsOk(Mask covered, Mask halo) const;
@@ -167,6 +168,8 @@ private:
     // entry), so most options that cannot fit are never looked at.
     static constexpr int SIEVE_BITS = 6;
     static constexpr int SIEVE_PATTERNS = 1 << SIEVE_BITS;
+    static constexpr uint64_t SIEVE_AFTER = 4096;  // nodes
+    bool m_sieveable = false;
     bool m_sieved = false;
     std::vector<uint64_t> m_sieveRuns;          // per primary item and pattern: window bits
     std::vector<uint16_t> m_sieveEntries;       // per run and pattern: entries from the run's begin
@@ -210,6 +213,10 @@ private:
     int m_regionMultiple = 1;
 
     Limits m_limits;
+    // The fill's search, kept here so that its recursion passes only the covered items.
+    Result* m_fillResult = nullptr;
+    uint64_t m_fillLimit = 0;
+    const Visitor* m_fillVisit = nullptr;
     uint64_t m_nextCheck = 0;  // node count at which the budget and the stop flag are next read
 
     int m_primary = 0;

@@ -39,7 +39,7 @@ if(TARGET combyx)
                 --autoplay --from 268 --count 4 --offline)
   # The tour: every screen pictured by day and at night, none blank, no glyph missing.
   set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Setting HowToPlay Quit
-                   Message Noti Theme EUStipulation KRStipulation WithdrawConsent ServiceSheet)
+                   Message Noti Theme EUStipulation KRStipulation WithdrawConsent Edit ServiceSheet)
   string(REPLACE ";" " " tour_list "${tour_screens}")
   set(tour_dir ${PROJECT_BINARY_DIR}/cli-driven/tour)
   add_test(NAME Tour.EveryScreenIsPicturedWithAllItsGlyphs

@@ -192,10 +192,12 @@ TEST(ExactCover, RegionRuleCutsPartialCoversAndChecksItems) {
     EXPECT_LT(cut.nodes, plain.nodes);
 }
 
-TEST(ExactCover, RegionRuleOnHexCellsKeepsTheCount) {
-    // Hex cells in a parallelogram, three links each way, tiled by every piece of three cells
-    // (rows, bends and triangles): no region of fewer than three cells can be filled, and with
-    // dominoes as well none of one cell.
+namespace {
+
+// Hex cells in a 3 × 6 parallelogram, three links each way, tiled by every piece of three cells
+// (rows, bends and triangles) and, when asked, dominoes: no region of fewer than three cells (one
+// with dominoes) can be filled. `minimum` 1 sets no region rule.
+ExactCover HexTiling(bool dominoes, int minimum) {
     const int w = 3, h = 6;
     const auto cell = [&](int q, int r) { return q * h + r; };
     std::vector<std::vector<int>> next(w * h), links(w * h);
@@ -210,36 +212,36 @@ TEST(ExactCover, RegionRuleOnHexCellsKeepsTheCount) {
                 links[cell(nq, nr)].push_back(cell(q, r));
             }
         }
-    std::set<std::vector<int>> trominoes;
+    std::set<std::vector<int>> pieces;
     for (int a = 0; a < w * h; ++a)
-        for (int b : links[a])
+        for (int b : links[a]) {
+            if (dominoes && a < b) pieces.insert({a, b});
             for (int c : links[a]) {
                 if (b >= c) continue;
                 std::vector<int> t{a, b, c};
                 std::sort(t.begin(), t.end());
-                trominoes.insert(t);
+                pieces.insert(t);
             }
-    for (bool dominoes : {false, true}) {
-        ExactCover plain(w * h), cut(w * h);
-        for (const auto& t : trominoes) {
-            plain.AddOption(t);
-            cut.AddOption(t);
         }
-        if (dominoes)
-            for (int a = 0; a < w * h; ++a)
-                for (int b : next[a]) {
-                    plain.AddOption(std::vector{a, b});
-                    cut.AddOption(std::vector{a, b});
-                }
+    ExactCover x(w * h);
+    for (const auto& p : pieces) x.AddOption(p);
+    x.SetRegionRule(next, minimum);
+    return x;
+}
+
+}  // namespace
+
+TEST(ExactCover, RegionRuleOnHexCellsKeepsTheCount) {
+    for (bool dominoes : {false, true}) {
+        ExactCover plain = HexTiling(dominoes, 1), cut = HexTiling(dominoes, dominoes ? 2 : 3);
         plain.SetEngine(ExactCover::Engine::Links);
         cut.SetEngine(ExactCover::Engine::Bits);
-        ASSERT_TRUE(cut.SetRegionRule(next, dominoes ? 2 : 3));
         const auto want = plain.Solve();
         const auto got = cut.Solve();
         ASSERT_GT(want.solutions, 1u);
         EXPECT_EQ(got.solutions, want.solutions) << dominoes;
-        cut.SetRegionRule(next, 1);
-        EXPECT_LT(got.nodes, cut.Solve().nodes) << dominoes;
+        plain.SetEngine(ExactCover::Engine::Bits);
+        EXPECT_LT(got.nodes, plain.Solve().nodes) << dominoes;
     }
 }
 
@@ -365,7 +367,8 @@ TEST(PentominoProblem, AllTilingsOfSixByTenFromOneQuarterAndTheirMirrors) {
 
 TEST(ExactCover, ASearchInSlicesCountsWhatOneSearchCounts) {
     // Problems of each shape the bit engine runs: one word with the fill by runs, named first
-    // items (a secondary one among them), capacities, the region rule past 64 items.
+    // items (a secondary one among them), capacities, the region rule past 64 items, holes cut
+    // by shifts on hex cells.
     std::vector<ExactCover> problems;
     problems.push_back(ExactCover(18));
     for (int i = 0; i < 18; ++i) problems.back().AddOption(std::vector{i});
@@ -386,6 +389,7 @@ TEST(ExactCover, ASearchInSlicesCountsWhatOneSearchCounts) {
         if (i >= 66 && i + 2 < 90) problems.back().AddOption(std::vector{i, i + 1, i + 2});
     }
     problems.back().SetRegionRule(next, 2);
+    problems.push_back(HexTiling(false, 3));
 
     for (size_t p = 0; p < problems.size(); ++p) {
         ExactCover& x = problems[p];

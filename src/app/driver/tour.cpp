@@ -16,6 +16,7 @@
 #include "framework/services/ad_manager.h"
 #include "framework/ui/ui_layer.h"
 #include "framework/ui/ui_manager.h"
+#include "game/flow/subscene_manager.h"
 #include "game/screens/ui_result.h"
 #include "runtime/core/debug_log.h"
 #include "runtime/core/game_object.h"
@@ -57,7 +58,8 @@ public:
     std::vector<std::string> shot;
 
     void Run() {
-        if (!WaitFor([&] { return Top("Intro") && Ready("Intro/Start"); }, 30)) return Lost("the intro");
+        // Pictured once the fade from black is over, as the player first sees it.
+        if (!WaitFor([&] { return Top("Intro") && Ready("Intro/Start") && !Fading(); }, 30)) return Lost("the intro");
         Shoot("Intro");
         if (!TapUntil("Intro/Start", [&] { return Top("TutorialPlay"); })) return Lost("the tutorial");
         m_game.StepSeconds(1.5f);
@@ -130,6 +132,19 @@ public:
         // The consent screens as --country would show them, and their withdrawal.
         for (const char* screen : {"EUStipulation", "KRStipulation", "WithdrawConsent"})
             ByName(screen, [screen] { Kestu::UI::UIManager::Instance()->Open(screen); });
+        // The level editor's screen (a debug build's sub-scene, opened here directly).
+        if (Combyx::SubsceneManager::IsValidInstance()) {
+            Combyx::SubsceneManager::Instance()->Activate("Edit", 0);
+            if (WaitFor([&] { return Top("Edit"); }, 5)) {
+                m_game.StepSeconds(1.5f);
+                Shoot("Edit");
+            } else {
+                Lost("Edit");
+            }
+            Combyx::SubsceneManager::Instance()->Activate("Lobby", 0);
+            WaitFor([&] { return Top("Lobby"); }, 5);
+            m_game.StepSeconds(1.0f);
+        }
         // The stand-in interstitial's sheet.
         ByName("ServiceSheet", [] {
             if (auto* ads = Kestu::ADManager::Instance()) ads->ShowInterstitial([] {}, true);
@@ -155,6 +170,9 @@ private:
         return false;
     }
     bool Top(std::string_view name) const { return m_game.TopScreen() == name; }
+    static bool Fading() {
+        return Kestu::UI::UIManager::IsValidInstance() && Kestu::UI::UIManager::Instance()->IsFading();
+    }
     bool Ready(std::string_view path) const {
         rt::GameObject* go = m_game.Find(path);
         const rt::Button* b = go ? go->GetComponent<rt::Button>() : nullptr;

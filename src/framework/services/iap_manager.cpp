@@ -10,6 +10,7 @@
 #include "framework/tables/product_table.h"
 #include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
+#include "runtime/serial/json_depth.h"
 
 namespace Kestu {
 
@@ -162,7 +163,7 @@ void IAPManager::SaveDelayed() const {
 std::deque<IAPManager::Delayed> IAPManager::ParseDelayed(std::string_view text) {
     std::deque<Delayed> out;
     if (text.empty()) return out;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    const nlohmann::json doc = (rt::JsonDepth::Of(text) > rt::JsonDepth::LIMIT ? nlohmann::json(nlohmann::json::value_t::discarded) : nlohmann::json::parse(text, nullptr, false));
     if (!doc.is_array()) {
         Log::Error("IAPManager: the stored purchase queue is not a list; dropped");
         return out;

@@ -17,9 +17,12 @@ struct GameScenes {
     // loader of the sound clips they name.
     static void Register(rt::Engine& engine);
 
-    // The start-up takes this long by design: the fades and waits of the start-up scene (1.5 s
-    // to the managers, 0.5 s of the bar, 1 s at full, 1 s to black) and the main scene's fade in.
-    static constexpr float DESIGNED_STARTUP_SECONDS = 5.0f;
+    // The start-up takes this long by design: the waits of the start-up scene (1.5 s to the
+    // managers, the 1 s fade from black inside it; 0.5 s of the bar, its 0.3 s growth inside it;
+    // 1 s at full; 1 s to black) and the main scene's fade in of 1 s with the fade cover's settle
+    // of 0.05 s (UIManager::FADE_SETTLE) before the intro takes input. Waits for the end of a
+    // frame, the frames of the load and the frames in which waits end are not in it.
+    static constexpr float DESIGNED_STARTUP_SECONDS = 5.05f;
     // Called once, when the intro screen first takes input (the main scene's fade is over).
     static void SetIntroReadyCallback(std::function<void()> callback);
     static void NotifyIntroReady();

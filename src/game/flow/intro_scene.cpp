@@ -49,6 +49,8 @@ void IntroScene::Awake() {
 void IntroScene::Start() {
     Kestu::Scene::Start();
     if (auto* tables = Kestu::Table::TableManager::Instance()) tables->Initialize(nullptr);
+    // The main scene's file is read while the logo fades in, so its load later is ready at once.
+    if (auto* engine = rt::Engine::Current()) engine->PrepareScene(std::string(MAIN_SCENE));
     m_loading = StartRoutine(LoadingMainScene());
 }
 

@@ -31,7 +31,7 @@ public:
 
     // Scene content.
     SubsceneManager* m_subsceneManager = nullptr;
-    rt::VerticalGradient* m_gradientObject = nullptr;
+    rt::Ref<rt::VerticalGradient> m_gradientObject;  // a handle: the gradient may go before this scene does
     rt::GameObject* m_devIndicator = nullptr;
 
     SubsceneManager* Subscenes() const { return m_subsceneManager; }

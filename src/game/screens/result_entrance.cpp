@@ -52,6 +52,8 @@ rt::Routine ResultEntrance::Stars(ResultEntrance w, int32_t rating) {
 
 rt::Routine ResultEntrance::Run(ResultEntrance w, float delay, int32_t rating, std::function<void()> done) {
     co_await rt::Seconds{delay};
+    // The sequence's own pause, after the screen's delay.
+    co_await rt::Seconds{0.5f};
     co_await Stars(w, rating);
     if (w.glow) {
         w.glow->gameObject().SetActive(true);

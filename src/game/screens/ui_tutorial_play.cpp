@@ -7,11 +7,19 @@
 
 namespace Combyx {
 
+void UITutorialPlay::OnOpen() {
+    UIPlay::OnOpen();
+    m_canSkip = false;
+    if (m_skipButton) m_skipButton->SetInteractable(false);
+}
+
 void UITutorialPlay::OnReady() {
+    m_canSkip = true;
     if (m_skipButton) m_skipButton->SetInteractable(true);
 }
 
 void UITutorialPlay::OnEnd() {
+    m_canSkip = false;
     if (m_skipButton) m_skipButton->SetInteractable(false);
 }
 
@@ -23,7 +31,8 @@ bool UITutorialPlay::Back() {
 
 void UITutorialPlay::OnSkip() {
     SubsceneManager* manager = SubsceneManager::Instance();
-    if (!manager) return;
+    if (!m_canSkip || !manager) return;
+    m_canSkip = false;
     if (PlayerManager::IsValid() && PlayerManager::LastLevel() > 0) manager->Activate("Lobby", 0.5f);
     else manager->Activate("Play", 0.3f, Kestu::ArgumentList{1});
 }

@@ -14,11 +14,17 @@ public:
 
     rt::Button* m_skipButton = nullptr;
 
+    void OnOpen() override;
     void OnReady() override;
     void OnEnd() override;
+    // Only while a level is played: before it is ready or after it ended, nothing.
     void OnSkip();
+    bool CanSkip() const { return m_canSkip; }
     // Pause without retry: the tutorial cannot replay a level.
     bool Back() override;
+
+private:
+    bool m_canSkip = false;
 };
 
 }  // namespace Combyx

@@ -122,6 +122,7 @@ void Engine::FlushStarts() {
 void Engine::Step(float unscaledDelta) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point frameStart = Clock::now();
+    m_stepping = true;
     const float dt = std::clamp(unscaledDelta, 0.0f, Time::s_maximumDeltaTime);
     Time::s_unscaledDeltaTime = dt;
     Time::s_deltaTime = dt * Time::s_timeScale;
@@ -167,6 +168,7 @@ void Engine::Step(float unscaledDelta) {
     ProcessSceneLoads();
     CompactLive();
     RunHooks(EnginePhase::FrameEnd);
+    m_stepping = false;
 }
 
 void Engine::FlushDestroyed() {
@@ -203,6 +205,7 @@ bool Engine::LoadScene(const std::string& name) {
         load.prepared = load.future.get();
     }
     load.ready = true;
+    if (!m_stepping && m_loads.size() == 1 && m_activeScene->RootTransforms().empty()) ProcessSceneLoads();
     return true;
 }
 
@@ -215,9 +218,32 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
     PendingLoad load;
     load.name = name;
     load.op = std::make_shared<AsyncOperation>();
-    if (it->second.prepare) load.future = std::async(std::launch::async, it->second.prepare);
+    if (auto ahead = m_preparing.find(name); ahead != m_preparing.end()) {
+        load.future = std::move(ahead->second);
+        m_preparing.erase(ahead);
+        if (load.future.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+            load.prepared = load.future.get();
+            load.ready = true;
+            load.op->m_progress = 0.9f;
+        }
+    } else if (it->second.prepare) {
+        load.future = std::async(std::launch::async, it->second.prepare);
+    }
     m_loads.push_back(std::move(load));
     return m_loads.back().op;
+}
+
+bool Engine::ScenePrepared(const std::string& name) const {
+    auto it = m_preparing.find(name);
+    return it != m_preparing.end() && it->second.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool Engine::PrepareScene(const std::string& name) {
+    auto it = m_sceneSources.find(name);
+    if (it == m_sceneSources.end()) return false;
+    if (it->second.prepare && !m_preparing.count(name))
+        m_preparing.emplace(name, std::async(std::launch::async, it->second.prepare));
+    return true;
 }
 
 void Engine::ProcessSceneLoads() {
@@ -240,6 +266,9 @@ void Engine::ProcessSceneLoads() {
             ActivateScene(done.name, done.prepared);
             done.op->m_progress = 1.0f;
             done.op->m_done = true;
+            // Started now, not a frame later: what the scene starts (fades, waits) counts from
+            // the moment it took over.
+            if (m_stepping) FlushStarts();
             continue;
         }
         ++i;

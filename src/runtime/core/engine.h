@@ -61,10 +61,17 @@ public:
     Scene& PersistentScene() { return *m_persistentScene; }
     void RegisterScene(const std::string& name, SceneSource source);
     bool HasScene(const std::string& name) const { return m_sceneSources.count(name) != 0; }
-    // Replaces the active scene at the end of this frame.
+    // Replaces the active scene at the end of this frame. The first scene, loaded between frames
+    // while the active scene is still empty, is there at once, so the first frame already runs it.
+    // A scene's objects start in the frame that activates it, at its end.
     bool LoadScene(const std::string& name);
     // Prepares in the background; progress stops at 0.9 until activation is allowed.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Starts a scene's preparation on a worker ahead of its load; the next load of that name
+    // takes it over, at 0.9 at once when it has finished by then. False when not registered.
+    bool PrepareScene(const std::string& name);
+    // A preparation started ahead has finished and waits for its load.
+    bool ScenePrepared(const std::string& name) const;
 
     RoutineScheduler& Routines() { return m_routines; }
     const RoutineScheduler& Routines() const { return m_routines; }
@@ -113,6 +120,7 @@ private:
     Scene* m_persistentScene = nullptr;
     std::unordered_map<std::string, SceneSource> m_sceneSources;
     std::vector<PendingLoad> m_loads;
+    std::unordered_map<std::string, std::future<std::any>> m_preparing;
 
     std::vector<Behaviour*> m_live;  // nulls are removed slots
     size_t m_liveCount = 0;
@@ -132,6 +140,7 @@ private:
     FrameTimes m_frameTimes;
     Cloner m_cloner;
     bool m_shuttingDown = false;
+    bool m_stepping = false;
 
     static inline Engine* s_current = nullptr;
 };

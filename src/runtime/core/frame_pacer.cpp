@@ -10,7 +10,9 @@
 namespace rt {
 
 FramePacer::FramePacer(Engine& engine, std::function<double()> clock, double frameSeconds)
-    : m_engine(engine), m_clock(std::move(clock)), m_frameSeconds(frameSeconds), m_last(m_clock()) {}
+    // The first frame may start at once (as if one had just ended a frame ago): the window is
+    // open and nothing is drawn in it yet.
+    : m_engine(engine), m_clock(std::move(clock)), m_frameSeconds(frameSeconds), m_last(m_clock() - frameSeconds) {}
 
 double FramePacer::SecondsUntilFrameAllowed() const { return std::max(0.0, m_frameSeconds - (m_clock() - m_last)); }
 

@@ -28,8 +28,11 @@ bool SuspendCurrent(WaitKind kind, double seconds, std::coroutine_handle<> h) {
     e->waiting = h;
     e->kind = kind;
     e->frame = Time::FrameCount();
-    if (kind == WaitKind::ScaledSeconds) e->until = Time::TimeAsDouble() + seconds;
-    if (kind == WaitKind::RealSeconds) e->until = Time::UnscaledTimeAsDouble() + seconds;
+    if (kind == WaitKind::ScaledSeconds || kind == WaitKind::RealSeconds) {
+        const bool carried = e->endedKind == kind && e->endedFrame == e->frame;
+        const double now = kind == WaitKind::ScaledSeconds ? Time::TimeAsDouble() : Time::UnscaledTimeAsDouble();
+        e->until = (carried ? e->endedAt : now) + seconds;
+    }
     return true;
 }
 }  // namespace detail
@@ -121,7 +124,13 @@ void RoutineScheduler::RunFrameWaits() {
             case WaitKind::RealSeconds: due = e->frame < frame && realNow + EPS >= e->until; break;
             default: break;
         }
-        if (due) Resume(e);
+        if (!due) continue;
+        if (e->kind != WaitKind::NextFrame) {
+            e->endedKind = e->kind;
+            e->endedAt = e->until;
+            e->endedFrame = frame;
+        }
+        Resume(e);
     }
     Compact();
 }

@@ -17,6 +17,11 @@ struct RoutineEntry {
     WaitKind kind = WaitKind::None;
     double until = 0;       // for the second waits
     long long frame = 0;    // frame in which the wait began
+    // A seconds wait that ended this frame hands its deadline on: the next wait of the same clock
+    // begun in that frame counts from it, so a chain of waits does not drift a frame per wait.
+    WaitKind endedKind = WaitKind::None;
+    double endedAt = 0;
+    long long endedFrame = -1;
     bool running = false;   // being resumed right now
     bool stopped = false;
 };

@@ -109,6 +109,15 @@ TEST(ServiceScriptParse, KeysAreOptionalAndWrongKindsKeepDefaults) {
     EXPECT_TRUE(ServiceScript::Parse("[1]").interstitialReady);
 }
 
+TEST(ServiceFiles, DeepNestingIsRefusedBeforeParsing) {
+    LogCapture cap;
+    const std::string deep = "{\"ads\": " + std::string(100000, '[') + std::string(100000, ']') + "}";
+    EXPECT_TRUE(ServiceScript::Parse(deep).videoAvailable) << "the defaults answer";
+    EXPECT_TRUE(cap.Contains("Service script: not a JSON object"));
+    EXPECT_TRUE(Kestu::Sys::DesktopStore::ParseStored(deep).pending.empty());
+    EXPECT_FALSE(Kestu::Sys::DesktopGameService::ParseStored(deep).signedIn);
+}
+
 TEST_F(DesktopServicesTest, AnswersWaitForALaterFrame) {
     Install();
     int ran = 0;

@@ -210,6 +210,7 @@ TEST(IapQueue, StoredQueueReadsBackAndRefusesJunk) {
     LogCapture cap;
     EXPECT_TRUE(IAPManager::ParseDelayed("{\"product\": 1}").empty());
     EXPECT_EQ(IAPManager::ParseDelayed(R"([{"product": ""}, 3, {"product": "x", "transaction": 5}])").size(), 1u);
+    EXPECT_TRUE(IAPManager::ParseDelayed(std::string(100000, '[') + std::string(100000, ']')).empty()) << "too deep to parse";
 }
 
 }  // namespace

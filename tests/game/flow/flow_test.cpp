@@ -132,7 +132,7 @@ TEST_F(MainSceneFlow, APlayerWithAClearedLevelStartsInTheLobby) {
 }
 
 TEST_F(MainSceneFlow, TheBackgroundGradientDarkestAtTheTop) {
-    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject;
+    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject.Get();
     ASSERT_NE(gradient, nullptr);
     const struct {
         bool daylight;
@@ -154,7 +154,7 @@ TEST_F(MainSceneFlow, TheBackgroundGradientDarkestAtTheTop) {
 // At night every shipped theme's backdrop is its own night colour, dark whatever its hue by day;
 // by day the gradient is the main colour's again.
 TEST_F(MainSceneFlow, TheBackgroundFollowsTheNightModeInEveryTheme) {
-    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject;
+    auto* gradient = Combyx::MainScene::Instance()->m_gradientObject.Get();
     auto* themes = Kestu::UI::ThemeManager::Instance();
     ASSERT_NE(gradient, nullptr);
     ASSERT_NE(themes, nullptr);

@@ -65,6 +65,15 @@ public:
     }
 };
 
+TEST(FramePacer, TheFirstFrameStartsAtOnceWithOneFrameOfTime) {
+    PacedLoop loop;
+    EXPECT_LT(loop.pacer.SecondsToWait(), 1e-9);
+    EXPECT_LT(loop.pacer.SecondsUntilFrameAllowed(), 1e-9);
+    loop.Step();
+    EXPECT_NEAR(rt::Time::UnscaledDeltaTime(), 1.0 / 60, 1e-6);
+    EXPECT_GT(loop.pacer.SecondsUntilFrameAllowed(), 0.0) << "then the frame rate holds";
+}
+
 TEST(FramePacer, NothingDueStepsNoFrame) {
     PacedLoop loop;
     loop.RunUntil(110);

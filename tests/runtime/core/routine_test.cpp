@@ -40,6 +40,18 @@ public:
             log.push_back("tick");
         }
     }
+    // Four waits of `s` one after another; between them nothing, an end of frame, a next frame,
+    // or a wait on the other clock.
+    enum class Between { Nothing, EndOfFrame, NextFrame, OtherClock };
+    rt::Routine Chain(float s, Between between) {
+        for (int i = 0; i < 4; ++i) {
+            if (between == Between::OtherClock && i % 2 == 1) co_await rt::RealSeconds{s};
+            else co_await rt::Seconds{s};
+            log.push_back(std::to_string(rt::Time::FrameCount()));
+            if (between == Between::EndOfFrame) co_await rt::EndOfFrame{};
+            if (between == Between::NextFrame) co_await rt::NextFrame{};
+        }
+    }
     void LateUpdate() override { log.push_back("late"); }
 };
 }  // namespace
@@ -104,4 +116,33 @@ TEST(Routine, StopsWithItsBehaviour) {
     rt::Object::Destroy(go);
     h.Step(3);  // must not resume into a destroyed behaviour
     EXPECT_EQ(h.Engine().Routines().Count(), 0u);
+}
+
+// A wait ends at the first frame after its deadline; the next wait of the same clock counts from
+// that deadline, not from the late frame, so a chain keeps to its designed times.
+TEST(Routine, ChainedWaitsKeepTheTimeLeftOverFromTheFrameTheyEnd) {
+    using B = Runner::Between;
+    struct Case {
+        B between;
+        std::vector<std::string> frames;
+    };
+    // Frames of 1/60 s, started at t = 1/60: deadlines every 0.02 s fall at 0.037, 0.057, 0.077,
+    // 0.097 s, i.e. frames 3, 4, 5, 6; counting from each late frame instead would give 3, 5, 7, 9.
+    const Case cases[] = {
+        {B::Nothing, {"3", "4", "5", "6"}},
+        {B::EndOfFrame, {"3", "4", "5", "6"}},  // the same frame: still carried
+        {B::NextFrame, {"3", "6", "9", "12"}},  // the time moved on: counted from the new frame
+        {B::OtherClock, {"3", "5", "7", "9"}},  // another clock's deadline is not carried
+    };
+    for (const Case& c : cases) {
+        Harness h;
+        auto* r = rt::GameObject::Create("r")->AddComponent<Runner>();
+        h.Step();
+        r->StartRoutine(r->Chain(0.02f, c.between));
+        h.Step(12);
+        std::vector<std::string> got;
+        for (auto& s : r->log)
+            if (s != "late") got.push_back(s);
+        EXPECT_EQ(got, c.frames) << int(c.between);
+    }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "runtime/core/async_operation.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/core/scene.h"
+#include "runtime/core/time.h"
 #include "support/harness.h"
 #include "support/log_capture.h"
 
@@ -56,6 +58,66 @@ TEST(SceneLoading, HeldActivationStopsAtNinetyPercentAndPersistentRootsSurvive) 
     EXPECT_TRUE(childRef);
     ASSERT_EQ(engine.ActiveScene().RootObjects().size(), 1u);
     EXPECT_EQ(engine.ActiveScene().RootObjects()[0]->Name(), "main-root");
+}
+
+namespace {
+// Notes the frame of its Start.
+struct StartFrame : rt::Behaviour {
+    long long* frame;
+    explicit StartFrame(long long* f) : frame(f) {}
+    void Start() override { *frame = rt::Time::FrameCount(); }
+};
+}  // namespace
+
+TEST(SceneLoading, APreparationAheadIsTakenOverReadyAndTheSceneStartsInTheFrameItActivates) {
+    Harness h;
+    auto& engine = h.Engine();
+    std::atomic<int> prepared{0};
+    long long started = -1;
+    engine.RegisterScene("Main", {[&] {
+                                      ++prepared;
+                                      return std::any(1);
+                                  },
+                                  [&](rt::Scene&, std::any&) {
+                                      rt::GameObject::Create("root")->AddComponent<StartFrame>(&started);
+                                  }});
+    EXPECT_FALSE(engine.PrepareScene("Nope"));
+    ASSERT_TRUE(engine.PrepareScene("Main"));
+    while (!engine.ScenePrepared("Main")) std::this_thread::yield();
+    h.Step();  // frame 1
+
+    auto op = engine.LoadSceneAsync("Main");
+    ASSERT_TRUE(op);
+    EXPECT_FLOAT_EQ(op->Progress(), 0.9f) << "ready at once";
+    EXPECT_FALSE(engine.ScenePrepared("Main")) << "taken over";
+    op->SetAllowSceneActivation(false);
+    h.Step(2);
+    EXPECT_EQ(started, -1);
+    op->SetAllowSceneActivation(true);
+    h.Step();  // frame 4 activates it and starts its objects at its end
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(started, 4);
+    EXPECT_EQ(prepared.load(), 1) << "not prepared a second time";
+}
+
+TEST(SceneLoading, TheFirstSceneLoadedBetweenFramesIsThereAtOnce) {
+    Harness h;
+    auto& engine = h.Engine();
+    long long started = -1;
+    engine.RegisterScene("First", {nullptr, [&](rt::Scene&, std::any&) {
+                                       rt::GameObject::Create("root")->AddComponent<StartFrame>(&started);
+                                   }});
+    engine.RegisterScene("Second", {nullptr, [](rt::Scene&, std::any&) { rt::GameObject::Create("second"); }});
+    ASSERT_TRUE(engine.LoadScene("First"));
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    EXPECT_EQ(started, -1) << "started in a frame, not before one";
+    h.Step();
+    EXPECT_EQ(started, 1);
+    // With a scene there, a load waits for the end of the frame as always.
+    ASSERT_TRUE(engine.LoadScene("Second"));
+    EXPECT_EQ(engine.ActiveScene().Name(), "First");
+    h.Step();
+    EXPECT_EQ(engine.ActiveScene().Name(), "Second");
 }
 
 TEST(SceneLoading, UnknownSceneIsReported) {
