@@ -18,6 +18,7 @@ if(TARGET combyx)
                 --script ${scripts}/failing.txt)
   combyx_driven(Script.AParseErrorNamesItsLineAndRunsNothing 2 "^[^|]*parse_error.txt:3: drag takes X1 Y1 X2 Y2 \\[SECONDS\\][|]"
                 --script ${scripts}/parse_error.txt)
+  combyx_driven(Script.TheDailyRewardAndAPurchaseGrantHints 0 "^" --script ${scripts}/daily_and_purchase.txt)
   # A new player: both tutorial levels, then levels 1-30, the stand-in interstitial's sheet
   # closed after level 11.
   combyx_driven(Autoplay.TheTutorialAndLevelsOneToThirtyEndWithTwoStars 0

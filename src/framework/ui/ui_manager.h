@@ -105,6 +105,7 @@ public:
     bool IsPointerOverUIObject();
     bool IsCoveredUI() { return IsModalOpen() || IsPointerOverUIObject(); }
     void ShowProgress(bool visible, bool useBlank);
+    rt::GameObject* SystemProgressBar() const { return m_systemProgressBar.Get(); }
 
     // The fade cover. Fades run one after another, in the order asked, as routines of this
     // manager, so an action always runs, once, even when the caller is gone by then.

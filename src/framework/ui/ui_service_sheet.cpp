@@ -29,6 +29,13 @@ void SetLabel(const rt::Ref<rt::Text>& label, const std::string& text) {
 
 void UIServiceSheet::OnOpen() {
     UILayer::OnOpen();
+    // The sheet stands for the platform's own, which is drawn above the game: above its busy
+    // indicator too, which would otherwise cover the sheet and swallow its buttons.
+    if (UIManager* ui = UIManager::Instance())
+        if (rt::GameObject* bar = ui->SystemProgressBar(); bar && bar->transform().Parent()) {
+            transform().SetParent(bar->transform().Parent(), false);
+            transform().SetSiblingIndex(bar->transform().GetSiblingIndex() + 1);
+        }
     const Request* request = Arguments()[0].AsRecord<Request>();
     if (!request) {
         Log::Error("ServiceSheet opened without a request");
