@@ -49,10 +49,13 @@ if(TARGET combyx)
   set_tests_properties(Tour.EveryScreenIsPicturedWithAllItsGlyphs PROPERTIES LABELS game TIMEOUT 120
                        PASS_REGULAR_EXPRESSION "tour: [0-9]+ pictures by day, [0-9]+ at night; other faults 0, missing glyphs 0,"
                        FAIL_REGULAR_EXPRESSION "MISSING|is blank|did not come")
-  # Labels that overflow their boxes: off while the consent screens' labels (English) and many
-  # other languages' labels do not fit; on once they do (run the tour with --lang to see them).
-  add_test(NAME Tour.NoLabelOverflows
-           COMMAND sh -c "\"$0\" --headless --tour \"$1\" --lang en 2>&1 | grep -E '^tour:'" $<TARGET_FILE:combyx> ${tour_dir}-overflow)
-  set_tests_properties(Tour.NoLabelOverflows PROPERTIES LABELS game TIMEOUT 120 DISABLED ON
-                       PASS_REGULAR_EXPRESSION "overflowing labels 0")
+  # Labels that overflow their boxes, by day and at night, one test per language so they run side by side.
+  foreach(lang en ko es de fr it ru pt)
+    add_test(NAME Tour.NoLabelOverflows.${lang}
+             COMMAND sh -c "rm -rf \"$1\"; \"$0\" --headless --tour \"$1\" --lang $2 2>&1 | grep -E '^tour:'"
+                     $<TARGET_FILE:combyx> ${tour_dir}-overflow-${lang} ${lang})
+    set_tests_properties(Tour.NoLabelOverflows.${lang} PROPERTIES LABELS game TIMEOUT 120
+                         PASS_REGULAR_EXPRESSION "overflowing labels 0[^0-9]"
+                         FAIL_REGULAR_EXPRESSION "overflows its rectangle")
+  endforeach()
 endif()
