@@ -36,6 +36,9 @@ bool Contains(const rt::Rect& outer, const rt::Rect& inner, float slack = 0.5f) 
     return inner.Min().x >= outer.Min().x - slack && inner.Min().y >= outer.Min().y - slack &&
            inner.Max().x <= outer.Max().x + slack && inner.Max().y <= outer.Max().y + slack;
 }
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+}
 
 struct PlayLevel : flow_testing::GameFixture {
     PlaySubscene* play = nullptr;
@@ -182,6 +185,27 @@ TEST_F(PlayLevel, ThePlateHoldsTheCellsAndTheTrayPanelThePieces) {
         for (const Combyx::Tile* t : p->m_tileList)
             EXPECT_TRUE(Contains(ScreenRect(*panel), ScreenRect(dynamic_cast<const rt::RectTransform&>(t->transform()))))
                 << "piece " << p->Id();
+}
+
+// Levels whose trays are wide and tall: no resting piece lies under the buttons at the bottom.
+TEST_F(PlayLevel, TheTrayKeepsClearOfTheBottomButtons) {
+    ASSERT_TRUE(RunToMainScene());
+    for (int32_t level : {178, 199}) {
+        Manager()->Activate("Play", 0, Kestu::ArgumentList{level});
+        ASSERT_GE(StepsUntil(PlaySubscene::STATE_PLAY), 0) << level;
+        h.StepSeconds(1.2f);
+        Kestu::UI::UILayer* hud = Screen("LevelPlay");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_FALSE(Pieces().empty()) << level;
+        for (const char* name : {"Bottom/Reset", "Bottom/Hint"}) {
+            const auto* button = dynamic_cast<const rt::RectTransform*>(hud->transform().Find(name));
+            ASSERT_NE(button, nullptr) << name;
+            for (Combyx::Piece* p : Board()->OnBoardPieces())
+                for (const Combyx::Tile* t : p->m_tileList)
+                    EXPECT_FALSE(Overlap(ScreenRect(*button), ScreenRect(dynamic_cast<const rt::RectTransform&>(t->transform()))))
+                        << "level " << level << " piece " << p->Id() << " under " << name;
+        }
+    }
 }
 
 }  // namespace
