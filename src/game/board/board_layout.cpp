@@ -56,7 +56,7 @@ BoardLayout::Result BoardLayout::Compute(const Input& in) {
     Result r;
     const glm::vec2 safe = glm::max(in.safeMax - in.safeMin, glm::vec2(0.0f));
     const float top = in.safeMax.y - std::min(TOP_BAND, safe.y * 0.1f);
-    const float bottom = in.safeMin.y + std::min(MARGIN, safe.y * 0.05f);
+    const float bottom = in.safeMin.y + std::min(BOTTOM_BAND, safe.y * 0.1f);
     const float height = std::max(top - bottom, 1.0f);
     const float width = std::max(std::min(safe.x - 2.0f * std::min(MARGIN, safe.x * 0.05f), height * MAX_COLUMN_ASPECT), 1.0f);
     const float midX = (in.safeMin.x + in.safeMax.x) / 2.0f;
@@ -78,19 +78,26 @@ BoardLayout::Result BoardLayout::Compute(const Input& in) {
         const float room = std::max(height - content.y * tray - GAP, 1.0f);
         return cells ? std::min({in.maxFieldScale, width / in.plate.x, room / in.plate.y}) : in.maxFieldScale;
     };
+    // Pieces at rest against a cell grow with the tray, as the field gives it room: the tray
+    // scale that brings them to a bound is found by halving, the field's scale following it.
+    const auto ratioFor = [&](float tray) { return in.trayTileScale * tray / fieldFor(tray); };
+    const auto solve = [&](float lo, float hi, float ratio) {
+        for (int i = 0; i < 40; ++i) {
+            const float mid = (lo + hi) / 2.0f;
+            (ratioFor(mid) < ratio ? lo : hi) = mid;
+        }
+        return (lo + hi) / 2.0f;
+    };
     r.trayScale = trayUsual;
-    float field = fieldFor(r.trayScale);
-    for (int i = 0; cells && i < 6; ++i) {
-        const float ratio = in.trayTileScale * r.trayScale / field;
-        float want = r.trayScale;
-        // Pieces at rest no larger than MAX_TRAY_TO_CELL of a cell: the room goes to the field.
-        if (ratio > MAX_TRAY_TO_CELL) want = MAX_TRAY_TO_CELL * field / in.trayTileScale;
+    if (cells) {
+        const float ratio = ratioFor(trayUsual);
+        // No larger than MAX_TRAY_TO_CELL of a cell: the room goes to the field.
+        if (ratio > MAX_TRAY_TO_CELL) r.trayScale = solve(0.0f, trayUsual, MAX_TRAY_TO_CELL);
         // No smaller than MIN_TRAY_TO_CELL: the tray grows while it can.
-        else if (ratio < MIN_TRAY_TO_CELL) want = std::min(trayMost, MIN_TRAY_TO_CELL * field / in.trayTileScale);
-        if (std::abs(want - r.trayScale) < 1e-5f) break;
-        r.trayScale = want;
-        field = fieldFor(r.trayScale);
+        else if (ratio < MIN_TRAY_TO_CELL)
+            r.trayScale = ratioFor(trayMost) <= MIN_TRAY_TO_CELL ? trayMost : solve(trayUsual, trayMost, MIN_TRAY_TO_CELL);
     }
+    float field = fieldFor(r.trayScale);
     r.trayAtWidth = r.trayScale >= widthBound - 1e-5f;
     // Where it cannot grow further (its pieces span the width), the field gives way, so pieces at
     // rest still read as the cells' own shapes beside the board.

@@ -9,15 +9,16 @@
 namespace Combyx {
 
 // Where the play board puts its field and its tray on a screen of any shape: both fit inside the
-// safe area with margins, in a column as wide as the screen in portrait and centred in landscape.
+// safe area, clear of the head-up display's bands at the top and bottom, in a column as wide as the screen in portrait and centred in landscape.
 // The tray is sized to its pieces and uses the column's width; the field takes the room that is
 // left, up to its largest scale. The tray grows (past its usual share of the height if need be)
 // until its pieces at rest are MIN_TRAY_TO_CELL of a board cell and stops at MAX_TRAY_TO_CELL;
 // where its pieces already span the width, the field is drawn smaller instead. All lengths are in the board's own units (its canvas).
 class BoardLayout {
 public:
-    static constexpr float MARGIN = 28.0f;         // from the safe area's sides and bottom
+    static constexpr float MARGIN = 28.0f;         // from the safe area's sides
     static constexpr float TOP_BAND = 150.0f;      // kept free at the top for the head-up display
+    static constexpr float BOTTOM_BAND = 180.0f;   // and at the bottom for its corner buttons
     static constexpr float GAP = 40.0f;            // between the field's plate and the tray panel
     static constexpr float MAX_COLUMN_ASPECT = 0.75f;  // widest column: 3 : 4 of its height
     static constexpr float MAX_TRAY_SHARE = 0.4f;      // of the column's height, as a rule

@@ -135,7 +135,9 @@ void PlayBoard::PrepareBackground(rt::Transform* parent, const std::vector<Cell>
         // A calm plate just around the cells, not the whole field with its margins.
         m_fieldBackdrop->gameObject().SetActive(any);
         if (any) {
-            m_fieldBackdrop->transform().SetLocalPosition(glm::vec3((lo + hi) / 2.0f, 0.0f));
+            // By its anchored position: a board never laid out yet (one that starts inactive in
+            // a scene) would drop a bare local move at its first layout.
+            m_fieldBackdrop->rectTransform().SetAnchoredPosition((lo + hi) / 2.0f);
             m_fieldBackdrop->rectTransform().SetSizeDelta(plate);
         }
     }

@@ -59,7 +59,6 @@ rt::Routine ResultEntrance::Run(ResultEntrance w, float delay, int32_t rating, s
         w.glow->gameObject().SetActive(true);
         w.glow->transform().SetLocalScale(glm::vec3(0.0f));
         rt::Tweens::Scale(w.glow->transform(), 1.0f, 0.5f).SetEase(rt::Ease::OutBack);
-        w.glow->SetColor(rt::Color{1, 1, 1, 0});
         FadeFrom(*w.glow, 0.0f, 1.0f, 0.5f);
     }
     if (w.lowerGroup) FadeFrom(*w.lowerGroup, 0.0f, 1.0f, 0.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -300,6 +301,10 @@ float WorldWidth(const rt::Transform& t) {
     const auto c = dynamic_cast<const rt::RectTransform&>(t).WorldCorners();
     return c[2].x - c[0].x;
 }
+float WorldHeight(const rt::Transform& t) {
+    const auto c = dynamic_cast<const rt::RectTransform&>(t).WorldCorners();
+    return c[2].y - c[0].y;
+}
 // `cols` × `rows` cells from (0, 0), all of one piece.
 std::string Block(int cols, int rows) {
     std::string cells;
@@ -318,13 +323,17 @@ TEST_F(PlayBoardFixture, TheFieldFillsTheRoomAboveTheTrayUpToItsLargestScale) {
         int cols, rows;
         bool capped;
     } cases[] = {{"a single cell stays at the largest scale", 1, 1, true},
-                 {"a full 9 × 7 board spans the room's width", 9, 7, false}};
+                 {"a full 9 × 7 board fills the room", 9, 7, false}};
     for (const auto& c : cases) {
         Load(Block(c.cols, c.rows));
         const float roomWidth = WorldWidth(*room);
         const float plate = WorldWidth(board->m_fieldBackdrop->transform());
         if (c.capped) EXPECT_FLOAT_EQ(board->FieldScale(), board->m_maxFieldScale) << c.what;
-        else EXPECT_NEAR(plate, roomWidth, 1e-3f) << c.what;
+        // Not capped: it meets the room's sides or its top and bottom, whichever binds.
+        else
+            EXPECT_NEAR(std::max(plate / roomWidth, WorldHeight(board->m_fieldBackdrop->transform()) / WorldHeight(*room)), 1.0f, 1e-3f)
+                << c.what;
+        EXPECT_LE(WorldHeight(board->m_fieldBackdrop->transform()), WorldHeight(*room) + 1e-3f) << c.what;
         EXPECT_LE(plate, roomWidth + 1e-3f) << c.what;
         // The plate sits centred in the room whatever the level's size.
         EXPECT_NEAR(board->m_fieldBackdrop->transform().Position().x, room->Position().x, 1e-3f) << c.what;

@@ -1,6 +1,7 @@
 // The play sub-scene on the shipped level 1 (three pieces) with the scripted pointer.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -8,11 +9,36 @@
 #include "game/flow/game_fixture.h"
 #include "game/flow/play_subscene.h"
 #include "runtime/core/messenger.h"
+#include "runtime/render/rect.h"
+#include "runtime/ui/canvas.h"
+#include "runtime/ui/rect_transform.h"
+#include "runtime/ui/scene_camera.h"
+#include "runtime/ui/ui_image.h"
 
 using Combyx::PlaySubscene;
 using Combyx::PlayerManager;
 
 namespace {
+
+// A rectangle's corners on the screen, in pixels, through the camera its canvas is drawn with.
+rt::Rect ScreenRect(const rt::RectTransform& r) {
+    const rt::Canvas* canvas = r.gameObject().GetComponentInParent<rt::Canvas>();
+    const rt::Camera cam = canvas ? canvas->ViewCamera(rt::Screen::Size()) : rt::SceneCamera::MainCamera(rt::Screen::Size());
+    glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+    for (const glm::vec3& c : r.WorldCorners()) {
+        const glm::vec2 p = cam.WorldToScreen({c.x, c.y});
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+bool Contains(const rt::Rect& outer, const rt::Rect& inner, float slack = 0.5f) {
+    return inner.Min().x >= outer.Min().x - slack && inner.Min().y >= outer.Min().y - slack &&
+           inner.Max().x <= outer.Max().x + slack && inner.Max().y <= outer.Max().y + slack;
+}
+bool Overlap(const rt::Rect& a, const rt::Rect& b) {
+    return a.Min().x < b.Max().x && b.Min().x < a.Max().x && a.Min().y < b.Max().y && b.Min().y < a.Max().y;
+}
 
 struct PlayLevel : flow_testing::GameFixture {
     PlaySubscene* play = nullptr;
@@ -140,6 +166,46 @@ TEST_F(PlayLevel, ReplayAndNextStartAgainAtPrepare) {
     rt::Messenger::Broadcast(Combyx::EventDefines::NEXT_LEVEL);
     EXPECT_EQ(play->Level(), 2) << "raised even in prepare";
     EXPECT_EQ(Board()->Level(), 1) << "but the board keeps the level it loaded";
+}
+
+// The board's first level in the main scene: its plate lies round the cells and its tray panel
+// under the resting pieces, as on a board of its own.
+TEST_F(PlayLevel, ThePlateHoldsTheCellsAndTheTrayPanelThePieces) {
+    EnterAndReachPlay();
+    Combyx::PlayBoard* board = Board();
+    ASSERT_NE(board, nullptr);
+    const auto* plate = dynamic_cast<const rt::RectTransform*>(&board->m_fieldBackdrop->transform());
+    const auto* panel = dynamic_cast<const rt::RectTransform*>(board->m_trayPanel);
+    ASSERT_TRUE(plate && panel);
+    ASSERT_FALSE(board->Slots().empty());
+    for (const auto& [pos, tile] : board->Slots())
+        EXPECT_TRUE(Contains(ScreenRect(*plate), ScreenRect(dynamic_cast<const rt::RectTransform&>(tile->transform()))))
+            << "cell " << pos.x << "," << pos.y;
+    for (Combyx::Piece* p : board->OnBoardPieces())
+        for (const Combyx::Tile* t : p->m_tileList)
+            EXPECT_TRUE(Contains(ScreenRect(*panel), ScreenRect(dynamic_cast<const rt::RectTransform&>(t->transform()))))
+                << "piece " << p->Id();
+}
+
+// Levels whose trays are wide and tall: no resting piece lies under the buttons at the bottom.
+TEST_F(PlayLevel, TheTrayKeepsClearOfTheBottomButtons) {
+    ASSERT_TRUE(RunToMainScene());
+    for (int32_t level : {178, 199}) {
+        Manager()->Activate("Play", 0, Kestu::ArgumentList{level});
+        ASSERT_GE(StepsUntil(PlaySubscene::STATE_PLAY), 0) << level;
+        h.StepSeconds(1.2f);
+        Kestu::UI::UILayer* hud = Screen("LevelPlay");
+        ASSERT_NE(hud, nullptr);
+        ASSERT_FALSE(Pieces().empty()) << level;
+        for (const char* name : {"Bottom/Reset", "Bottom/Hint"}) {
+            const auto* button = dynamic_cast<const rt::RectTransform*>(hud->transform().Find(name));
+            ASSERT_NE(button, nullptr) << name;
+            for (Combyx::Piece* p : Board()->OnBoardPieces())
+                for (const Combyx::Tile* t : p->m_tileList)
+                    EXPECT_FALSE(Overlap(ScreenRect(*button), ScreenRect(dynamic_cast<const rt::RectTransform&>(t->transform()))))
+                        << "level " << level << " piece " << p->Id() << " under " << name;
+        }
+    }
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "framework/core/options.h"
 #include "framework/core/system_configure.h"
 #include "framework/platform/ad_service.h"
 #include "framework/platform/device.h"
 #include "framework/services/ad_manager.h"
+#include "framework/ui/theme_manager.h"
 #include "framework/ui/ui_message.h"
 #include "game/flow/event_defines.h"
 #include "game/progress/contents_configure.h"
@@ -17,7 +19,9 @@
 #include "runtime/core/messenger.h"
 #include "runtime/core/time.h"
 #include "runtime/ui/button.h"
+#include "runtime/ui/text.h"
 #include "runtime/ui/toggle.h"
+#include "runtime/ui/ui_image.h"
 #include "screen_fixture.h"
 #include "support/global_state.h"
 
@@ -142,6 +146,29 @@ TEST_F(ResultTest, NextIsOffAfterTheLastLevel) {
     ASSERT_FALSE(IsOpen("Result"));
     result = OpenResult(269);
     EXPECT_TRUE(result->m_nextButton->Interactable());
+}
+
+// At night the screen's texts and its glow take the theme's night colours, as its panel and
+// buttons do: nothing on it keeps a colour of its own.
+TEST_F(ResultTest, TextsAndGlowFollowTheNightMode) {
+    Kestu::UI::ThemeManager* themes = MakeThemes();
+    const std::pair<const char*, rt::Color> night[] = {{"text@night", {0.9f, 0.8f, 0.7f, 1}},
+                                                       {"textSoft@night", {0.6f, 0.7f, 0.8f, 1}},
+                                                       {"panel@night", {0.2f, 0.25f, 0.3f, 1}}};
+    for (Kestu::UI::Theme& t : themes->m_themes) {
+        for (const auto& [name, color] : night) t.m_namedColor.push_back({name, color});
+        t.Initialize();
+    }
+    Kestu::Options::SetIsDaylight(false);
+    UIResult* result = OpenResult(3);
+    ASSERT_NE(result, nullptr);
+    const auto rgb = [](rt::Color c) { return glm::vec3(c.r, c.g, c.b); };
+    EXPECT_EQ(rgb(result->m_resultText->GetColor()), rgb(night[0].second)) << "the message";
+    EXPECT_EQ(rgb(result->m_levelText->GetColor()), rgb(night[1].second)) << "the level";
+    EXPECT_EQ(rgb(result->m_timeText->GetColor()), rgb(night[0].second)) << "the time";
+    EXPECT_EQ(rgb(result->m_backFx->GetColor()), rgb(night[2].second)) << "the glow";
+    EXPECT_GT(result->m_backFx->Alpha(), 0.9f) << "shown, after the entrance";
+    Kestu::Options::SetIsDaylight(true);
 }
 
 class PauseTest : public ResultTest {};
