@@ -45,6 +45,7 @@ AppOptions ParseOptions(int argc, char** argv) {
     cli.add_option("--from", o.from, "Autoplay: the first level (the record is seeded as cleared up to it)")->check(CLI::Range(1, 100000));
     cli.add_option("--count", o.count, "Autoplay: the number of levels to play (default: on and on)")->check(CLI::NonNegativeNumber);
     cli.add_option("--tour", o.tour, "Headless: write a picture of every screen to this folder, with index.html");
+    cli.add_flag("--patterns", o.tourPatterns, "Tour: one more pass by day with the colour-blind patterns on (OUT/xx/patterns)");
     bool online = false, offline = false;
     cli.add_flag("--online", online, "Script, autoplay and tour: the network counts as reachable");
     cli.add_flag("--offline", offline, "Script, autoplay and tour: the network counts as unreachable")->excludes("--online");

@@ -35,6 +35,7 @@ struct AppOptions {
     int from = 1;            // autoplay: the first level; the record is seeded up to it
     int count = 0;           // autoplay: levels to play (0: on and on)
     std::string tour;        // the folder the tour writes its pictures and index.html to
+    bool tourPatterns = false;  // the tour also takes a pass by day in patterns mode
     std::optional<bool> online;  // driven runs: the network as reachable or not (default: any interface up)
     uint32_t seed = 1;       // driven runs: the shared random source's seed
     rt::DateTime clockStart{2026, 6, 1, 10, 0, 0};  // driven runs: the clock's start (local time)

@@ -38,13 +38,13 @@ if(TARGET combyx)
   combyx_driven(Autoplay.FromSeedsTheRecordAndWrapsAfterTheLast 0
                 "^level 268: [^|]*rating 2, objects [0-9]+[|]level 269: [^|]*[|]level 270: [^|]*rating 2, objects [0-9]+[|]level 1: [^|]*rating 2, objects [0-9]+[|]"
                 --autoplay --from 268 --count 4 --offline)
-  # The tour: every screen pictured by day and at night, none blank, no glyph missing.
+  # The tour: every screen pictured by day, at night and in patterns mode, none blank, no glyph missing.
   set(tour_screens Intro TutorialPlay TutorialResult LevelPlay Pause Result DailyReward Lobby Shop Setting HowToPlay Quit
                    Message Noti Theme EUStipulation KRStipulation WithdrawConsent Edit ServiceSheet)
   string(REPLACE ";" " " tour_list "${tour_screens}")
   set(tour_dir ${PROJECT_BINARY_DIR}/cli-driven/tour)
   add_test(NAME Tour.EveryScreenIsPicturedWithAllItsGlyphs
-           COMMAND sh -c "rm -rf \"$1\"; \"$0\" --headless --tour \"$1\" --lang en > \"$1.log\" 2>&1; grep -E '^tour:' \"$1.log\"; for s in $2; do for f in \"$1/en/$s.png\" \"$1/en/night/$s.png\"; do test -s \"$f\" || echo \"MISSING $f\"; done; done; test -s \"$1/index.html\" || echo MISSING index"
+           COMMAND sh -c "rm -rf \"$1\"; \"$0\" --headless --tour \"$1\" --lang en --patterns > \"$1.log\" 2>&1; grep -E '^tour:' \"$1.log\"; for s in $2; do for f in \"$1/en/$s.png\" \"$1/en/night/$s.png\" \"$1/en/patterns/$s.png\"; do test -s \"$f\" || echo \"MISSING $f\"; done; done; test -s \"$1/index.html\" || echo MISSING index"
                    $<TARGET_FILE:combyx> ${tour_dir} "${tour_list}")
   set_tests_properties(Tour.EveryScreenIsPicturedWithAllItsGlyphs PROPERTIES LABELS game TIMEOUT 120
                        PASS_REGULAR_EXPRESSION "tour: [0-9]+ pictures by day, [0-9]+ at night; other faults 0, missing glyphs 0,"

@@ -241,21 +241,24 @@ private:
     std::vector<std::string> m_textFaults;
 };
 
-// One pass as a new player in a data folder of its own, by day or at night.
+// One pass as a new player in a data folder of its own, by day or at night, with or without patterns.
 struct PassResult {
     int faults = 0, missingGlyphs = 0, overflows = 0;
 };
 
-PassResult Pass(const AppOptions& base, const fs::path& folder, bool night, std::vector<std::string>& shot) {
+PassResult Pass(const AppOptions& base, const fs::path& folder, bool night, bool patterns, std::vector<std::string>& shot) {
     AppOptions options = base;
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const fs::path data = fs::temp_directory_path() / ("combyx-tour-" + std::to_string(::getpid()) + (night ? "-night" : "-day"));
+    const fs::path data = fs::temp_directory_path() / ("combyx-tour-" + std::to_string(::getpid()) + (night ? "-night" : "-day") + (patterns ? "-patterns" : ""));
     fs::remove_all(data, ec);
     rt::Paths::SetPersistentDataFolder(data);
     PassResult result;
     {
-        GameDriver game(options, [night] { Kestu::Options::SetIsDaylight(!night); });
+        GameDriver game(options, [night, patterns] {
+            Kestu::Options::SetIsDaylight(!night);
+            Kestu::Options::SetPatterns(patterns);
+        });
         if (!game.Started()) return {1, 0, 0};
         Tour tour(game, folder);
         tour.Run();
@@ -282,12 +285,12 @@ void WriteIndex(const fs::path& out) {
     html << "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>Combyx screens</title>\n"
             "<style>body{font-family:sans-serif;background:#444;color:#eee}td{vertical-align:top;padding:4px}"
             "img{width:180px;display:block}th{position:sticky;top:0;background:#444}</style></head><body>\n<table>\n<tr><th></th>";
-    for (const std::string& l : langs) html << "<th>" << l << " day</th><th>" << l << " night</th>";
+    for (const std::string& l : langs) html << "<th>" << l << " day</th><th>" << l << " night</th><th>" << l << " patterns</th>";
     html << "</tr>\n";
     for (const std::string& s : screens) {
         html << "<tr><th>" << s << "</th>";
         for (const std::string& l : langs)
-            for (const char* sub : {"", "night/"}) {
+            for (const char* sub : {"", "night/", "patterns/"}) {
                 const std::string rel = l + "/" + sub + s + ".png";
                 html << "<td>";
                 if (fs::exists(out / rel)) html << "<a href=\"" << rel << "\"><img src=\"" << rel << "\" alt=\"" << rel << "\"></a>";
@@ -304,8 +307,16 @@ int RunTour(const AppOptions& options) {
     const fs::path out = options.tour;
     const fs::path lang = out / (options.lang.empty() ? std::string("default") : options.lang);
     std::vector<std::string> day, night;
-    const PassResult d = Pass(options, lang, false, day);
-    const PassResult n = Pass(options, lang / "night", true, night);
+    const PassResult d = Pass(options, lang, false, false, day);
+    PassResult n = Pass(options, lang / "night", true, false, night);
+    if (options.tourPatterns) {
+        std::vector<std::string> patterned;
+        const PassResult p = Pass(options, lang / "patterns", false, true, patterned);
+        std::printf("tour: %zu pictures in patterns mode\n", patterned.size());
+        n.faults += p.faults;
+        n.missingGlyphs += p.missingGlyphs;
+        n.overflows += p.overflows;
+    }
     WriteIndex(out);
     const int other = d.faults + n.faults - d.missingGlyphs - n.missingGlyphs - d.overflows - n.overflows;
     std::printf("tour: %zu pictures by day, %zu at night; other faults %d, missing glyphs %d, overflowing labels %d\n",
