@@ -18,8 +18,10 @@ void RectTransform::MarkLayoutDirty() {
 }
 
 void RectTransform::OnTransformChanged() {
+    // A move alone changes neither what a canvas draws nor any rectangle's layout (direct moves
+    // are adopted lazily), so it leaves the canvases' lists alone: a hop or a slide would rebuild
+    // them every frame otherwise.
     m_inverseDirty = true;
-    UiChanges::Touch();
 }
 
 void RectTransform::OnParentChanged() { MarkLayoutDirty(); }

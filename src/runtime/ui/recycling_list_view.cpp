@@ -135,8 +135,9 @@ void RecyclingListView::UpdateViews(bool refillAll) {
             m_views.push_back({i, view});
         }
         if (auto* r = view->UseTransform<RectTransform>()) {
-            r->SetAnchors({0, 1}, {1, 1});
-            r->SetPivot({0.5f, 1});
+            // Set only what differs: any set re-lays out every canvas, and this runs each frame.
+            if (r->AnchorMin() != glm::vec2(0, 1) || r->AnchorMax() != glm::vec2(1, 1)) r->SetAnchors({0, 1}, {1, 1});
+            if (r->Pivot() != glm::vec2(0.5f, 1)) r->SetPivot({0.5f, 1});
             const float h = HeightOf(i);
             if (r->SizeDelta() != glm::vec2(r->SizeDelta().x, h)) r->SetSizeDelta({r->SizeDelta().x, h});
             if (r->AnchoredPosition() != glm::vec2(r->AnchoredPosition().x, -ItemTop(i)))

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
+#include "runtime/ui/raycast_result.h"
+#include "runtime/ui/ui_changes.h"
 #include "runtime/ui/canvas_scaler.h"
 #include "runtime/ui/safe_area_fitter.h"
 #include "ui_fixture.h"
@@ -71,6 +74,40 @@ TEST(SafeAreaFitter, AnchorsFollowTheSafeArea) {
     rt::Screen::SetSafeArea(std::nullopt);
     h.Step();
     EXPECT_NEAR(h.WorldToScreen(glm::vec2(safe->UseTransform<rt::RectTransform>()->WorldCorners()[2])).y, 0, 0.5f);
+}
+
+// A tween moves the transform itself: that leaves the canvas's lists as they are (no rebuild a
+// frame), yet the graphic is drawn and hit where it went, children with it.
+TEST(Canvas, ADirectMoveIsDrawnAndHitWhereItWentWithoutARebuild) {
+    testing_support::Harness h;
+    rt::GameObject* canvasGo = ui_test::MakeCanvas();
+    auto* canvas = canvasGo->GetComponent<rt::Canvas>();
+    rt::UiImage* image = ui_test::MakeImage("Hop", &canvasGo->transform(), {0, 0}, {100, 100});
+    ui_test::MakeImage("Child", &image->transform(), {0, 0}, {20, 20});
+    const glm::ivec2 frame{1080, 1920};
+    auto hits = [&](glm::vec2 at) {
+        std::vector<rt::RaycastResult> out;
+        canvas->Raycast(ui_test::Px(at), frame, out);
+        return out.size();
+    };
+    rt::DrawList list(frame);
+    canvas->Draw(list, frame);
+    ASSERT_EQ(hits({0, 0}), 2u);
+    const uint64_t version = rt::UiChanges::Version();
+    image->transform().SetLocalPosition({300, 400, 0});
+    EXPECT_EQ(rt::UiChanges::Version(), version);
+    EXPECT_EQ(hits({0, 0}), 0u);
+    EXPECT_EQ(hits({300, 400}), 2u);
+    list.Clear(frame);
+    canvas->Draw(list, frame);
+    ASSERT_FALSE(list.Vertices().empty());
+    glm::vec2 lo{1e9f}, hi{-1e9f};
+    for (const rt::Vertex& v : list.Vertices()) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    EXPECT_NEAR(lo.x, 540 + 250, 1);
+    EXPECT_NEAR(hi.y, 960 - 350, 1);
 }
 
 }  // namespace

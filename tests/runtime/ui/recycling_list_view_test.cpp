@@ -6,6 +6,7 @@
 #include "runtime/ui/recycling_list_view.h"
 #include "runtime/ui/rect_mask.h"
 #include "runtime/ui/text.h"
+#include "runtime/ui/ui_changes.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -73,6 +74,19 @@ TEST(RecyclingListView, KeepsViewsOnlyForWhatIsInSight) {
         EXPECT_NEAR(view->UseTransform<rt::RectTransform>()->AnchoredPosition().y, -120.0f * index, 1e-3f)
             << "each view sits where its item belongs";
     }
+}
+
+// The views are placed every frame; a still list must not count as a change, or every frame of
+// any animation elsewhere re-lays out and rebuilds all canvases.
+TEST(RecyclingListView, AStillListChangesNothing) {
+    List l;
+    l.list->ResetItems(50);
+    l.list->ScrollTo(7);
+    l.h.StepSeconds(1);
+    const uint64_t version = rt::UiChanges::Version();
+    l.h.Step();
+    l.h.Step();
+    EXPECT_EQ(rt::UiChanges::Version(), version);
 }
 
 TEST(RecyclingListView, ScrollToPutsTheItemAtTheTop) {
