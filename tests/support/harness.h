@@ -50,6 +50,9 @@ public:
     // UI (defined in support/harness_ui.h, which tests of the toolkit include): a screen of this
     // size drawn by the software renderer, with the toolkit's frame hooks.
     void EnableUi(glm::ivec2 screen = {1080, 1920}, float dpi = 96);
+    // After EnableUi: frames are rasterised only when the test looks at one (Frame, a capture),
+    // laid out every step all the same. For scenario tests that step thousands of frames.
+    void DrawOnlyWhenLooked();
     // The pointer at a screen point (frame pixels, y down); each call steps one frame.
     void Press(glm::vec2 screen);
     void MoveTo(glm::vec2 screen);

@@ -30,6 +30,8 @@ inline void Harness::EnableUi(glm::ivec2 screen, float dpi) {
     };
 }
 
+inline void Harness::DrawOnlyWhenLooked() { rt::UiSystem::SetDrawOnDemand(true); }
+
 inline void Harness::Press(glm::vec2 p) {
     rt::Input::FeedPointerDown(0, p);
     Step();
@@ -76,11 +78,13 @@ inline rt::Color Harness::ColorOf(std::string_view path) const {
 
 inline const rt::Image& Harness::Frame() const {
     static const rt::Image empty;
-    return m_renderer ? m_renderer->Frame() : empty;
+    if (!m_renderer) return empty;
+    rt::UiSystem::DrawFrame(*m_renderer);
+    return m_renderer->Frame();
 }
 
 inline bool Harness::CaptureFrame(const std::filesystem::path& png) const {
-    return m_renderer && rt::ImageCodec::SavePng(m_renderer->Frame(), png);
+    return m_renderer && rt::ImageCodec::SavePng(Frame(), png);
 }
 
 }  // namespace testing_support

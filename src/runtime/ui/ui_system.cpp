@@ -36,6 +36,7 @@ struct State {
     Renderer* lastRenderer = nullptr;
     uint64_t lastStamp = 0;
     bool redraw = true;
+    bool onDemand = false;
     double buildSeconds = 0;
 };
 State& S() {
@@ -51,6 +52,7 @@ void UiSystem::Install(Engine& engine, Renderer* renderer) {
     s.engine = &engine;
     s.renderer = renderer;
     s.redraw = true;
+    s.onDemand = false;
     s.hooks[0] = engine.AddHook(EnginePhase::Input, [] {
         if (Renderer* r = S().renderer) Screen::SetSize(r->OutputSize());
         Input::BeginFrame();
@@ -61,9 +63,18 @@ void UiSystem::Install(Engine& engine, Renderer* renderer) {
     s.hooks[2] = engine.AddHook(EnginePhase::Draw, [] {
         // Fades move with the unscaled clock, also while the game is paused.
         Graphic::AdvanceFades(Time::UnscaledDeltaTime());
-        if (Renderer* r = S().renderer) DrawFrame(*r);
+        Renderer* r = S().renderer;
+        if (!r) return;
+        if (!S().onDemand || FrameCapture::Pending()) {
+            DrawFrame(*r);
+            return;
+        }
+        // Not drawn, but laid out as a drawn frame would be, so touches land where they would.
+        for (Canvas* canvas : Canvas::Ordered()) canvas->Refresh(r->OutputSize());
     });
 }
+
+void UiSystem::SetDrawOnDemand(bool onDemand) { S().onDemand = onDemand; }
 
 void UiSystem::Uninstall() {
     State& s = S();

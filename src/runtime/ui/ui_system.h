@@ -15,6 +15,9 @@ public:
     // Installs the hooks on `engine`; `renderer` may be null (nothing is drawn). Replaces an
     // earlier installation on the same engine.
     static void Install(Engine& engine, Renderer* renderer);
+    // Draws into the installed renderer only when a frame capture waits or `DrawFrame` is called,
+    // not every frame (a headless run that looks at its picture now and then). Off at Install.
+    static void SetDrawOnDemand(bool onDemand);
     static void Uninstall();
     static Renderer* CurrentRenderer();
     // The next frame is drawn even if it equals the last one (the window was exposed or resized).

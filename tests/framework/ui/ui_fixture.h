@@ -65,6 +65,7 @@ protected:
     // The canvas, a camera and an event system; the manager set up as a scene controller would.
     Kestu::UI::UIManager* Build(glm::ivec2 screen = {1080, 1920}) {
         m_h->EnableUi(screen);
+        m_h->DrawOnlyWhenLooked();
         rt::GameObject::Create("Main Camera")->AddComponent<rt::SceneCamera>();
         rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
         rt::Templates::Instantiate("Managers/UIManager");

@@ -39,8 +39,9 @@ struct GameFixture : ::testing::Test {
     GameFixture() {
         Combyx::PlayerManager::Initialize();
         Combyx::PlayerManager::SetAvailableLevel(0);
-        // A small screen of the reference shape: canvases are laid out as they are drawn.
+        // A small screen of the reference shape, laid out every step and drawn only when looked at.
         h.EnableUi({270, 480});
+        h.DrawOnlyWhenLooked();
         rt::Templates::RegisterScene(h.Engine(), "MainScene", "Scenes/MainScene");
         // Every line, so the flow's Trace lines can be read.
         Kestu::Log::SetLevel(Kestu::Log::Level::Trace);
