@@ -21,6 +21,7 @@
 #include "runtime/ui/event_system.h"
 #include "runtime/ui/ui_system.h"
 #include "support/harness_ui.h"
+#include "game/board/board_scene.h"
 
 namespace board_testing {
 
@@ -34,19 +35,10 @@ struct PlayBoardFixture : ::testing::Test {
     std::vector<std::string> events;  // "COMPLETE" and "DROP n" in arrival order
     int haptics = 0;
 
-    static std::string Resources() { return std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources"; }
+    static std::string Resources() { return board_testing::Resources(); }
 
     PlayBoardFixture() {
-        rt::Paths::SetResourceRoot(Resources());
-        rt::Templates::SetResourceRoot(Resources());
-        rt::Templates::ClearCache();
-        rt::Input::Reset();
-        rt::Screen::SetSize({1080, 1920});
-        rt::Screen::SetDpi(96);
-        rt::UiSystem::Install(h.Engine(), nullptr);
-        rt::GameObject::Create("Pool")->AddComponent<Kestu::ObjectPoolManager>();
-        rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
-        Kestu::Scene::InitializeSingleton();
+        board_testing::SetUpBoardScene(h);
         board = Combyx::PlayBoard::Instantiate();
         Combyx::BoardFeedback::SetSoundPlayer([this](std::string_view s) { sounds.emplace_back(s); });
         Combyx::BoardFeedback::SetHaptics([this](Combyx::BoardFeedback::Haptic) { ++haptics; });

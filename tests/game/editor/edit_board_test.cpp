@@ -30,6 +30,7 @@
 #include "runtime/ui/ui_image.h"
 #include "runtime/ui/ui_system.h"
 #include "support/harness_ui.h"
+#include "game/board/board_scene.h"
 #include "support/log_capture.h"
 
 using Combyx::EditBoard;
@@ -47,19 +48,10 @@ struct EditBoardTest : ::testing::Test {
     EditBoard* board = nullptr;
     std::vector<std::string> sounds;
 
-    static std::string Resources() { return std::string(COMBYX_SOURCE_DIR) + "/assets/Brevin/Tarvo/Resources"; }
+    static std::string Resources() { return board_testing::Resources(); }
 
     EditBoardTest() {
-        rt::Paths::SetResourceRoot(Resources());
-        rt::Templates::SetResourceRoot(Resources());
-        rt::Templates::ClearCache();
-        rt::Input::Reset();
-        rt::Screen::SetSize({1080, 1920});
-        rt::Screen::SetDpi(96);
-        rt::UiSystem::Install(h.Engine(), nullptr);
-        rt::GameObject::Create("Pool")->AddComponent<Kestu::ObjectPoolManager>();
-        rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
-        Kestu::Scene::InitializeSingleton();
+        board_testing::SetUpBoardScene(h);
         board = EditBoard::Instantiate();
         Combyx::BoardFeedback::SetSoundPlayer([this](std::string_view s) { sounds.emplace_back(s); });
         board->Prepare();
