@@ -12,7 +12,7 @@
 #include "runtime/core/resources.h"
 #include "runtime/core/time.h"
 #include "runtime/core/wake.h"
-#include "runtime/serial/json_depth.h"
+#include "runtime/serial/json_parse.h"
 
 namespace Kestu::Sys {
 namespace {
@@ -96,17 +96,9 @@ Queue& Q() {
 }
 }  // namespace
 
-namespace {
-// The stand-ins' files are outside input: refuse deep nesting before the (recursive) parser sees it.
-Json ParseShallow(std::string_view text) {
-    if (rt::JsonDepth::Of(text) > rt::JsonDepth::LIMIT) return Json(Json::value_t::discarded);
-    return Json::parse(text, nullptr, false);
-}
-}  // namespace
-
 ServiceScript ServiceScript::Parse(std::string_view text) {
     ServiceScript s;
-    const Json doc = ParseShallow(text);
+    const Json doc = rt::ParseJsonShallow(text);
     if (!doc.is_object()) {
         Log::Error("Service script: not a JSON object; the defaults answer");
         return s;
@@ -257,7 +249,7 @@ std::filesystem::path DesktopStore::File() { return rt::Paths::PersistentDataFol
 DesktopStore::Stored DesktopStore::ParseStored(std::string_view text) {
     Stored s;
     if (text.empty()) return s;
-    const Json doc = ParseShallow(text);
+    const Json doc = rt::ParseJsonShallow(text);
     if (!doc.is_object()) {
         Log::Error("Store: store.json is not a JSON object; starting empty");
         return s;
@@ -412,7 +404,7 @@ DesktopGameService::DesktopGameService(std::shared_ptr<const ServiceScript> scri
 DesktopGameService::Stored DesktopGameService::ParseStored(std::string_view text) {
     Stored s;
     if (text.empty()) return s;
-    const Json doc = ParseShallow(text);
+    const Json doc = rt::ParseJsonShallow(text);
     if (!doc.is_object()) {
         Log::Error("Game service: game_service.json is not a JSON object; starting signed out");
         return s;

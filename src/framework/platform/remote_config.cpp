@@ -9,7 +9,7 @@
 #include "runtime/core/date_time.h"
 #include "runtime/core/paths.h"
 #include "runtime/core/resources.h"
-#include "runtime/serial/json_depth.h"
+#include "runtime/serial/json_parse.h"
 
 namespace Kestu::Sys {
 namespace {
@@ -33,7 +33,7 @@ std::optional<Map> ReadFile() {
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return std::nullopt;
     const std::optional<std::string> text = rt::Resources::ReadFile(file);
-    nlohmann::json doc = text ? (rt::JsonDepth::Of(*text) > rt::JsonDepth::LIMIT ? nlohmann::json(nlohmann::json::value_t::discarded) : nlohmann::json::parse(*text, nullptr, false)) : nlohmann::json();
+    nlohmann::json doc = text ? rt::ParseJsonShallow(*text) : nlohmann::json();
     if (!doc.is_object()) {
         Log::Error("Remote configuration: " + file.filename().string() + " is not a JSON object; using the defaults");
         return std::nullopt;

@@ -10,7 +10,7 @@
 #include "framework/tables/product_table.h"
 #include "runtime/core/messenger.h"
 #include "runtime/storage/settings_store.h"
-#include "runtime/serial/json_depth.h"
+#include "runtime/serial/json_parse.h"
 
 namespace Kestu {
 
@@ -163,7 +163,7 @@ void IAPManager::SaveDelayed() const {
 std::deque<IAPManager::Delayed> IAPManager::ParseDelayed(std::string_view text) {
     std::deque<Delayed> out;
     if (text.empty()) return out;
-    const nlohmann::json doc = (rt::JsonDepth::Of(text) > rt::JsonDepth::LIMIT ? nlohmann::json(nlohmann::json::value_t::discarded) : nlohmann::json::parse(text, nullptr, false));
+    const nlohmann::json doc = rt::ParseJsonShallow(text);
     if (!doc.is_array()) {
         Log::Error("IAPManager: the stored purchase queue is not a list; dropped");
         return out;

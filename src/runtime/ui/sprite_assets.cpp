@@ -10,7 +10,7 @@
 #include "runtime/ui/sprite_texture_cache.h"
 #include "runtime/ui/svg_sprite_source.h"
 #include "runtime/template/type_registry.h"
-#include "runtime/serial/json_depth.h"
+#include "runtime/serial/json_parse.h"
 
 namespace rt {
 
@@ -26,7 +26,7 @@ void ReadMeta(std::string_view path, Sprite& s) {
     if (!file) return;
     auto text = Resources::ReadFile(*file);
     if (!text) return;
-    auto json = (JsonDepth::Of(*text) > JsonDepth::LIMIT ? nlohmann::json(nlohmann::json::value_t::discarded) : nlohmann::json::parse(*text, nullptr, false));
+    auto json = ParseJsonShallow(*text);
     if (json.is_discarded() || !json.is_object()) {
         DebugLog::Error("Sprite settings " + metaPath + ".json are not a JSON object; the sprite keeps its defaults.");
         return;
