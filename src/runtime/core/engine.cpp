@@ -38,16 +38,24 @@ int Engine::AddHook(EnginePhase phase, std::function<void()> hook) {
 }
 
 void Engine::RemoveHook(int id) {
-    m_hooks.erase(std::remove_if(m_hooks.begin(), m_hooks.end(), [id](const Hook& h) { return h.id == id; }),
-                  m_hooks.end());
+    if (id == 0) return;
+    // While hooks run, erasing would shift the ones after it and the next would be skipped.
+    if (m_hookRuns > 0) {
+        for (Hook& h : m_hooks)
+            if (h.id == id) h.id = 0;
+        return;
+    }
+    std::erase_if(m_hooks, [id](const Hook& h) { return h.id == id; });
 }
 
 void Engine::RunHooks(EnginePhase phase) {
+    ++m_hookRuns;
     for (size_t i = 0; i < m_hooks.size(); ++i)
-        if (m_hooks[i].phase == phase) {
+        if (m_hooks[i].id != 0 && m_hooks[i].phase == phase) {
             auto fn = m_hooks[i].fn;  // a hook may remove itself; sharing it keeps the frame free of copies
             (*fn)();
         }
+    if (--m_hookRuns == 0) std::erase_if(m_hooks, [](const Hook& h) { return h.id == 0; });
 }
 
 void Engine::Register(std::unique_ptr<GameObject> object) {

@@ -133,8 +133,9 @@ private:
         EnginePhase phase;
         std::shared_ptr<std::function<void()>> fn;
     };
-    std::vector<Hook> m_hooks;
+    std::vector<Hook> m_hooks;  // id 0: removed while hooks ran, erased once they are done
     int m_nextHookId = 1;
+    int m_hookRuns = 0;
 
     RoutineScheduler m_routines;
     FrameTimes m_frameTimes;

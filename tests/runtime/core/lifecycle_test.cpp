@@ -142,3 +142,25 @@ TEST_F(FrameTime, FixedStepsFollowScaledTime) {
     EXPECT_FLOAT_EQ(rt::Time::UnscaledDeltaTime(), 0.1f);
     EXPECT_EQ(r->fixedSteps, 55);
 }
+
+TEST(EngineHooks, AHookRemovedWhileHooksRunLeavesTheOthersRunning) {
+    testing_support::Harness h;
+    rt::Engine& e = h.Engine();
+    std::vector<std::string> ran;
+    int first = 0, second = 0;
+    first = e.AddHook(rt::EnginePhase::Draw, [&] {
+        ran.push_back("first");
+        e.RemoveHook(first);  // itself
+    });
+    second = e.AddHook(rt::EnginePhase::Draw, [&] {
+        ran.push_back("second");
+        e.RemoveHook(second + 1);  // the one after it
+    });
+    e.AddHook(rt::EnginePhase::Draw, [&] { ran.push_back("third"); });
+    e.AddHook(rt::EnginePhase::Draw, [&] { ran.push_back("fourth"); });
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "second", "fourth"}));
+    ran.clear();
+    h.Step();
+    EXPECT_EQ(ran, (std::vector<std::string>{"second", "fourth"}));
+}
