@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps --bench
-source bench/web.sh
+source bench/web-common.sh
 [[ -x build/combyx ]] || { echo "web-drag: build/combyx missing; build first" >&2; exit 1; }
 level=${LEVEL:-200}
 steps=${STEPS:-150}

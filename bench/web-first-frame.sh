@@ -6,5 +6,5 @@
 # Goal: median <= 2 s.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source bench/web.sh
+source bench/web-common.sh
 exec "$node" tests/web/bench.js first --root build-web --runs "${RUNS:-5}"

@@ -6,5 +6,5 @@
 # Goal: <= 8 MB (10^6 bytes) gzip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source bench/web.sh
+source bench/web-common.sh
 exec "$node" tests/web/bench.js size --root build-web

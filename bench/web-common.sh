@@ -1,4 +1,4 @@
-# Sourced by bench/web-*.sh: what they need installed, the page built (SKIP_BUILD=1 takes
+# Sourced by the other bench/web-*.sh: what they need installed, the page built (SKIP_BUILD=1 takes
 # build-web/ as it is) and `node`.
 scripts/install-deps --web
 if [[ -z "${SKIP_BUILD:-}" ]]; then scripts/build-web >&2; fi
