@@ -37,7 +37,7 @@ class Browser {
     b.logFile = log || path.join(b.profile, 'chromium.log');
     const logFd = fs.openSync(b.logFile, 'a');
     const args = [
-      '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox',
+      '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-dev-shm-usage',
       '--remote-debugging-pipe', `--user-data-dir=${b.profile}`, `--window-size=${width},${height}`,
       '--no-first-run', '--no-default-browser-check', '--disable-extensions', '--disable-sync',
       '--disable-background-networking', '--disable-component-update', '--mute-audio',
@@ -173,6 +173,7 @@ class Page {
       this.send('Page.enable'),
       this.send('Network.enable'),
       this.send('Log.enable'),
+      this.send('Inspector.enable'),
     ]);
   }
 
@@ -187,6 +188,8 @@ class Page {
       const text = (d.exception && d.exception.description) || d.text;
       this.errors.push(text);
       this.addLine('exception', text);
+    } else if (method === 'Inspector.targetCrashed') {
+      this.addLine('crash', 'the page crashed');
     } else if (method === 'Log.entryAdded' && params.entry.level === 'error') {
       this.addLine('browser', `${params.entry.text}${params.entry.url ? ' (' + params.entry.url + ')' : ''}`);
     }
@@ -211,7 +214,7 @@ class Page {
         if (m) {
           done();
           ok({ match: m, line });
-        } else if (exitFails && /^combyx-exit /.test(line.text) && !pattern.source.includes('combyx-exit')) {
+        } else if (line.level === 'crash' || (exitFails && /^combyx-exit /.test(line.text) && !pattern.source.includes('combyx-exit'))) {
           done();
           fail(new Error(`waiting for ${label}: the program ended first (${line.text})\n${this.tail()}`));
         }

@@ -50,10 +50,13 @@ function pageUrl(base, { args = [], script } = {}) {
   return `${base}index.html${s ? '?' + s : ''}`;
 }
 
-// The exit line of the program; fails when it is not 0.
-async function expectExit(page, timeoutMs, what) {
+// The exit line of the program; fails when it is not 0, or when the run named a fault on the
+// console (`faults`) whatever its status said.
+async function expectExit(page, timeoutMs, what, faults) {
   const { match } = await page.waitForLine(/^combyx-exit (-?\d+)$/, { timeoutMs, what: `the end of ${what}` });
   if (match[1] !== '0') throw new Error(`${what} exited with ${match[1]}\n${page.tail()}`);
+  const named = page.lines.filter(l => faults.test(l.text)).map(l => `  ${l.text}`);
+  if (named.length) throw new Error(`${what} exited with 0 but said:\n${named.join('\n')}`);
   const title = await page.evaluate('document.title');
   if (title !== 'combyx-exit 0') throw new Error(`${what}: the page's title is "${title}", not "combyx-exit 0"`);
 }
@@ -115,7 +118,7 @@ async function run(o) {
         await page.screenshot(path.join(o.shots, 'level.png'));
       }
     }
-    await expectExit(page, 60000, 'the autoplay');
+    await expectExit(page, 60000, 'the autoplay', /^autoplay: /);
     console.log(`test-web: autoplay passed in ${((Date.now() - t0) / 1000).toFixed(1)} s`);
     await sleep(500);  // the last sync of the persistent folder settles
 
@@ -131,7 +134,7 @@ async function run(o) {
       await sleep(9000);
       await page.screenshot(path.join(o.shots, 'intro.png'));
     }
-    await expectExit(page, 120000, 'the returning player\'s script');
+    await expectExit(page, 120000, 'the returning player\'s script', /^\/tmp\/page\.script:\d+: /);
     console.log(`test-web: returning player passed in ${((Date.now() - t0) / 1000).toFixed(1)} s (record kept across the reload)`);
     if (page.errors.length) throw new Error(`the page threw:\n  ${page.errors.join('\n  ')}`);
     fs.writeFileSync(path.join(o.shots, 'console.txt'), consoleLog.join('\n') + '\n');
