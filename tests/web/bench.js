@@ -138,8 +138,7 @@ async function drag(o) {
     await page.navigate(server.url + query(['--sandbox', '--level', String(o.level)], ['COMBYX_FRAME_TIMES=/dev/stdout']), 120000);
     await page.waitForLine(/^combyx-first-frame$/, { timeoutMs: 120000, what: 'the first frame' });
     await sleep(4000);  // the board has flown in
-    const rect = await page.evaluate(`(() => { const c = document.querySelector('canvas');
-      if (!c) return null; const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height }; })()`);
+    const rect = await page.canvas();
     if (!rect || rect.w === 0) throw new Error('the page has no canvas to drag on');
     // The first tray piece on the left of level 200, in the 1080 x 1920 reference (bench/drag.sh).
     const at = (rx, ry) => [rect.x + (rx * rect.w) / 1080, rect.y + (ry * rect.h) / 1920];

@@ -260,10 +260,9 @@ class Page {
     return rest.length ? `last lines of the page's console:\n${rest.join('\n')}` : "the page's console said nothing";
   }
 
-  // Goes to `url` with a fresh line log; resolves once the document has loaded.
+  // Goes to `url` with a fresh line log (`errors` keeps every page's); resolves once the document has loaded.
   async navigate(url, timeoutMs = 60000) {
     this.lines = [];
-    this.errors = [];
     const loaded = this.waitForEvent('Page.loadEventFired', { timeoutMs });
     const r = await this.send('Page.navigate', { url }, timeoutMs);
     if (r.errorText) throw new Error(`navigating to ${url}: ${r.errorText}`);
@@ -284,6 +283,19 @@ class Page {
   }
 
   close() { return this.browser.send('Target.closeTarget', { targetId: this.targetId }); }
+
+  // The canvas's box in CSS pixels, and its size in pixels.
+  canvas() {
+    return this.evaluate(`(() => { const c = document.querySelector('canvas');
+      if (!c) return null; const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height }; })()`);
+  }
+
+  // One finger down and up at a point (CSS pixels).
+  async touch(x, y) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+    await sleep(50);
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
 
   mouse(type, x, y, buttons = 1) {
     return this.send('Input.dispatchMouseEvent', {

@@ -5,7 +5,9 @@
 //  2. the same page reloaded, the same browser profile: a script plays a returning player, who
 //     gets the daily reward instead of the tutorial and whose lobby card offers level 4, so the
 //     record written in the first run came back from the page's persistent storage;
-//  3. pictures of the page as the browser shows it: the intro, a level being played, a result.
+//  3. the same page without a driver: a touch on the intro's Start button reaches the game;
+//  4. pictures of the page as the browser shows it: the intro, a level being played, a result,
+//     and the plain page after the touch.
 //   node tests/web/test.js --root build-web --shots build-web/screenshots
 const fs = require('fs');
 const path = require('path');
@@ -136,9 +138,30 @@ async function run(o) {
     }
     await expectExit(page, 120000, 'the returning player\'s script', /^\/tmp\/page\.script:\d+: /);
     console.log(`test-web: returning player passed in ${((Date.now() - t0) / 1000).toFixed(1)} s (record kept across the reload)`);
+
+    // 3. The page as a player opens it (no driver): a finger on the intro's Start reaches the game,
+    //    which loads the player's record as it leaves the intro ("LOAD PLAYER" on its log).
+    console.log('test-web: the plain page, a touch on the intro\'s Start');
+    t0 = Date.now();
+    await page.navigate(pageUrl(server.url), start);
+    await page.waitForLine(/^combyx-first-frame$/, { timeoutMs: start, what: 'the first frame of the plain page' });
+    const rect = await page.canvas();
+    if (!rect || rect.w === 0) throw new Error('the page has no canvas');
+    const START = [540, 1309];  // the intro's Start button in the 1080 x 1920 reference
+    const at = [rect.x + (START[0] * rect.w) / 1080, rect.y + (START[1] * rect.h) / 1920];
+    let loaded = null;
+    for (const end = Date.now() + 60000; !loaded && Date.now() < end;) {
+      await page.touch(...at);
+      loaded = await page.waitForLine(/LOAD PLAYER/, { timeoutMs: 1500, what: 'the record loaded' }).catch(() => null);
+    }
+    if (!loaded) throw new Error(`touches on the intro's Start (${at.map(Math.round).join(', ')} in the page) did not start the game in 60 s\n${page.tail()}`);
+    await sleep(3000);
+    await page.screenshot(path.join(o.shots, 'after-start.png'));
+    console.log(`test-web: the touch started the game after ${((Date.now() - t0) / 1000).toFixed(1)} s`);
+
     if (page.errors.length) throw new Error(`the page threw:\n  ${page.errors.join('\n  ')}`);
     fs.writeFileSync(path.join(o.shots, 'console.txt'), consoleLog.join('\n') + '\n');
-    console.log(`test-web: pictures in ${o.shots}: intro.png, level.png, result.png`);
+    console.log(`test-web: pictures in ${o.shots}: intro.png, level.png, result.png, after-start.png`);
   } finally {
     if (browser) await browser.close();
     await server.close();
