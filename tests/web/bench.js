@@ -4,18 +4,19 @@
 //       what the page and its assets cost on the wire, gzip as the test server sends them;
 //   node tests/web/bench.js first [--root build-web] [--runs N]
 //       navigation to the first frame the game presents ("combyx-first-frame"), N fresh tabs;
-//   node tests/web/bench.js drag  [--root build-web] [--out FILE] [--level N] [--steps N]
-//       a piece of the sandbox's level dragged across the board with DevTools mouse events at
-//       60 a second; the time each frame of the page's main loop takes (requestAnimationFrame
-//       callbacks), and the game's own update/draw times when the page passes it COMBYX_FRAME_TIMES.
-//       With --out, writes "RAF_MEDIAN_MS GAME_MEDIAN_MS" to FILE (the second "-" when absent).
+//   node tests/web/bench.js drag  [--root build-web] [--level N] [--steps N] [--out FILE] [--shot PNG]
+//       in the game, level N's tray piece (bench/play.sh's) dragged up across the board with DevTools
+//       mouse events at 60 a second: the game's update + draw time of each frame it stepped (the
+//       page's ?frame-times puts them on the console) and the time of each animation-frame
+//       callback of the page. With --out, writes "RAF_MEDIAN_MS GAME_MEDIAN_MS" to FILE (the
+//       second "-" when absent); with --shot, a picture of the page half-way through the drag.
 const fs = require('fs');
 const path = require('path');
 const { Browser, sleep } = require('./browser');
 const { serve } = require('./server');
 
 function options(argv) {
-  const o = { cmd: argv[0], root: 'build-web', runs: 5, level: 200, steps: 150, out: null, width: 540, height: 960 };
+  const o = { cmd: argv[0], root: 'build-web', runs: 5, level: 225, steps: 150, out: null, shot: null, width: 540, height: 960 };
   for (let i = 1; i < argv.length; ++i) {
     const a = argv[i];
     const next = () => {
@@ -27,6 +28,7 @@ function options(argv) {
     else if (a === '--level') o.level = Number(next());
     else if (a === '--steps') o.steps = Number(next());
     else if (a === '--out') o.out = next();
+    else if (a === '--shot') o.shot = next();
     else if (a === '--size') [o.width, o.height] = next().split('x').map(Number);
     else throw new Error(`unknown option ${a}`);
   }
@@ -34,10 +36,9 @@ function options(argv) {
   return o;
 }
 
-function query(args = [], env = []) {
+function query(args = []) {
   const q = new URLSearchParams();
   for (const a of args) q.append('arg', a);
-  for (const e of env) q.append('env', e);
   const s = q.toString();
   return `index.html${s ? '?' + s : ''}`;
 }
@@ -131,43 +132,64 @@ const FRAME_TIMER = `(() => {
 })();`;
 
 const GAME_TIMES = /^(\d+\.\d+) (\d+\.\d+) (\d+\.\d+)$/;
+// Points of the 1080 x 1920 reference: the intro's Start, the Close of the daily
+// reward that opens by itself, the lobby card's Play, level 225's green tray piece.
+const START = [540, 1309], CLOSE = [955, 496], PLAY = [770, 1524], TRAY = [422, 1450];
 
+// A piece dragged in the game as a player plays it: the record seeded by an autoplay of the level
+// before (kept by the page), then the plain page: Start, the reward's Close, Play, and the drag.
 async function drag(o) {
   return withPage(o, async (browser, server) => {
     const page = await browser.newPage({ width: o.width, height: o.height, onNewDocument: FRAME_TIMER });
-    await page.navigate(server.url + query(['--sandbox', '--level', String(o.level)], ['COMBYX_FRAME_TIMES=/dev/stdout']), 120000);
+    await page.navigate(server.url + query(['--autoplay', '--from', String(o.level - 1), '--count', '1']), 120000);
+    const { match } = await page.waitForLine(/^combyx-exit (-?\d+)$/, { timeoutMs: 240000, what: `the autoplay of level ${o.level - 1}` });
+    if (match[1] !== '0') throw new Error(`seeding level ${o.level}: the autoplay exited with ${match[1]}\n${page.tail()}`);
+
+    await page.navigate(server.url + 'index.html?frame-times', 120000);
     await page.waitForLine(/^combyx-first-frame$/, { timeoutMs: 120000, what: 'the first frame' });
-    await sleep(4000);  // the board has flown in
     const rect = await page.canvas();
     if (!rect || rect.w === 0) throw new Error('the page has no canvas to drag on');
-    // The first tray piece on the left of level 200, in the 1080 x 1920 reference (bench/drag.sh).
-    const at = (rx, ry) => [rect.x + (rx * rect.w) / 1080, rect.y + (ry * rect.h) / 1920];
-    const from = [210, 1400];
+    const at = ([rx, ry]) => [rect.x + (rx * rect.w) / 1080, rect.y + (ry * rect.h) / 1920];
+    const click = async p => {
+      await page.mouse('mousePressed', ...at(p));
+      await sleep(30);
+      await page.mouse('mouseReleased', ...at(p));
+    };
+    await sleep(9000);
+    await click(START);
+    await sleep(4000);
+    await click(CLOSE);
+    await sleep(2000);
+    await click(PLAY);
+    await sleep(4000);  // the board has flown in
+
     const before = page.lines.length;
     await page.evaluate('window.__combyxRecording = true');
-    await page.mouse('mouseMoved', ...at(...from), 0);
-    await page.mouse('mousePressed', ...at(...from));
+    await page.mouse('mouseMoved', ...at(TRAY), 0);
+    await page.mouse('mousePressed', ...at(TRAY));
     const t0 = Date.now();
     for (let i = 1; i <= o.steps; ++i) {
-      await page.mouse('mouseMoved', ...at(from[0] + i * 2, from[1] - i * 4));
+      await page.mouse('mouseMoved', ...at([TRAY[0] + i * 2, TRAY[1] - i * 4]));
+      if (i === Math.floor(o.steps / 2) && o.shot) await page.screenshot(o.shot);
       const wait = t0 + i * 16 - Date.now();
       if (wait > 0) await sleep(wait);
     }
-    await page.evaluate('window.__combyxRecording = false');
-    await page.mouse('mouseReleased', ...at(from[0] + o.steps * 2, from[1] - o.steps * 4));
-    const raf = await page.evaluate('window.__combyxFrames');
-    const game = page.lines.slice(before).map(l => l.text.match(GAME_TIMES)).filter(Boolean).map(m => [Number(m[1]), Number(m[2])]);
-    if (!raf || raf.length === 0) throw new Error('no frame of the page ran during the drag');
     const seconds = (Date.now() - t0) / 1000;
-    console.log(`page drag (level ${o.level}, canvas ${rect.pw}x${rect.ph} px, ${o.steps} moves over ${seconds.toFixed(1)} s): ${raf.length} frames ` +
-      `(${(raf.length / seconds).toFixed(0)} a second); main-loop frame median ${median(raf).toFixed(3)} ms, 99th ${pct(raf, 0.99).toFixed(3)} ms`);
-    const ud = game.map(([u, d]) => u + d);
+    await page.evaluate('window.__combyxRecording = false');
+    await page.mouse('mouseReleased', ...at([TRAY[0] + o.steps * 2, TRAY[1] - o.steps * 4]));
+    const raf = await page.evaluate('window.__combyxFrames');
+    const game = page.lines.slice(before).map(l => l.text.match(GAME_TIMES)).filter(Boolean).map(m => Number(m[1]) + Number(m[2]));
+    if (!raf || raf.length === 0) throw new Error('no animation frame of the page ran during the drag');
+    console.log(`page drag (level ${o.level}, canvas ${rect.pw}x${rect.ph} px shown at ${Math.round(rect.w)}x${Math.round(rect.h)}, ` +
+      `${o.steps} moves over ${seconds.toFixed(1)} s): ${raf.length} animation frames; their callbacks median ${median(raf).toFixed(3)} ms, ` +
+      `99th ${pct(raf, 0.99).toFixed(3)} ms`);
     if (game.length) {
-      console.log(`  the game's own: update + draw median ${median(ud).toFixed(3)} ms, 99th ${pct(ud, 0.99).toFixed(3)} ms over ${game.length} frames`);
+      console.log(`  the game's frames: ${game.length} stepped; update + draw median ${median(game).toFixed(3)} ms, 99th ${pct(game, 0.99).toFixed(3)} ms`);
     } else {
-      console.log("  the game's own frame times: none on the console (the page does not pass COMBYX_FRAME_TIMES)");
+      console.log("  the game's frame times: none on the console (the page does not take ?frame-times)");
     }
-    if (o.out) fs.writeFileSync(o.out, `${median(raf).toFixed(4)} ${game.length ? median(ud).toFixed(4) : '-'}\n`);
+    if (o.shot) console.log(`  the page half-way through the drag: ${o.shot}`);
+    if (o.out) fs.writeFileSync(o.out, `${median(raf).toFixed(4)} ${game.length ? median(game).toFixed(4) : '-'}\n`);
     return true;
   });
 }
