@@ -185,7 +185,10 @@ class Page {
       for (const one of text.split('\n')) this.addLine(params.type, one, params.timestamp);
     } else if (method === 'Runtime.exceptionThrown') {
       const d = params.exceptionDetails;
-      const text = (d.exception && d.exception.description) || d.text;
+      const e = d.exception || {};
+      // emscripten leaves main by throwing "unwind" while its main loop goes on: not a fault.
+      if (e.value === 'unwind') return;
+      const text = e.description || (e.value !== undefined ? String(e.value) : d.text);
       this.errors.push(text);
       this.addLine('exception', text);
     } else if (method === 'Inspector.targetCrashed') {
@@ -204,8 +207,9 @@ class Page {
     for (const w of this.waiters) w(line);
   }
 
-  // The first line (from index `from` on) that `pattern` matches; fails after `timeoutMs`, or as
-  // soon as the program exits when `exitFails` (its exit line cannot be followed by the one asked).
+  // The first line (from index `from` on) that `pattern` matches; fails after `timeoutMs`, at once
+  // when the page crashes or throws (the program is dead), or when the program exits and
+  // `exitFails` (its exit line cannot be followed by the one asked).
   waitForLine(pattern, { timeoutMs, what, from = 0, exitFails = true }) {
     const label = what || String(pattern);
     return new Promise((ok, fail) => {
@@ -214,9 +218,9 @@ class Page {
         if (m) {
           done();
           ok({ match: m, line });
-        } else if (line.level === 'crash' || (exitFails && /^combyx-exit /.test(line.text) && !pattern.source.includes('combyx-exit'))) {
+        } else if (line.level === 'crash' || line.level === 'exception' || (exitFails && /^combyx-exit /.test(line.text) && !pattern.source.includes('combyx-exit'))) {
           done();
-          fail(new Error(`waiting for ${label}: the program ended first (${line.text})\n${this.tail()}`));
+          fail(new Error(`waiting for ${label}: the program ended first (${line.text.split('\n')[0]})\n${this.tail()}`));
         }
       };
       const timer = setTimeout(() => {
