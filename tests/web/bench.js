@@ -3,7 +3,7 @@
 //   node tests/web/bench.js size  [--root build-web]
 //       what the page and its assets cost on the wire, gzip as the test server sends them;
 //   node tests/web/bench.js first [--root build-web] [--runs N]
-//       navigation to the first frame the game presents ("combyx-first-frame"), N fresh tabs;
+//       navigation to the first frame the game presents ("combyx-first-frame"), N fresh browsers;
 //   node tests/web/bench.js drag  [--root build-web] [--level N] [--steps N] [--out FILE] [--shot PNG]
 //       in the game, level N's tray piece (bench/play.sh's) dragged up across the board with DevTools
 //       mouse events at 60 a second: the game's update + draw time of each frame it stepped (the
@@ -97,27 +97,40 @@ async function size(o) {
   });
 }
 
-// Navigation to the first frame, in fresh tabs of one browser, its cache off.
+// Navigation to the first frame, each run in a browser of its own with an empty profile (nothing
+// compiled or kept from a run before), after a warm-up page so the browser's own start is not counted.
 async function first(o) {
-  return withPage(o, async (browser, server) => {
-    const times = [];
-    for (let r = 0; r < o.runs; ++r) {
+  const server = await serve(path.resolve(o.root));
+  try {
+    const cold = [], warm = [];
+    // One load in a tab: from its navigation's start to the console call, by the page's clock.
+    const load = async browser => {
       const page = await browser.newPage({ width: o.width, height: o.height });
-      const sent = Date.now();
+      await page.navigate(server.url + 'warm-up', 30000);  // a page (not found) of this site: its renderer is up
       await page.navigate(server.url + query(), 120000);
       const { line } = await page.waitForLine(/^combyx-first-frame$/, { timeoutMs: 120000, what: 'the first frame' });
-      // The page's own clock: from its navigation's start to the console call.
-      const origin = await page.evaluate('performance.timeOrigin');
-      const inPage = line.pageTime - origin;
-      times.push(inPage);
-      console.error(`run ${r + 1}: first frame ${inPage.toFixed(0)} ms after the navigation started (${line.t - sent} ms from the command)`);
+      const ms = line.pageTime - (await page.evaluate('performance.timeOrigin'));
       await page.close();
+      return ms;
+    };
+    for (let r = 0; r < o.runs; ++r) {
+      const browser = await Browser.launch({ width: o.width, height: o.height });
+      try {
+        cold.push(await load(browser));
+        warm.push(await load(browser));  // the browser has seen the page once: its code may be kept
+      } finally {
+        await browser.close();
+      }
+      console.error(`run ${r + 1}: first frame ${cold[r].toFixed(0)} ms after the navigation started, ${warm[r].toFixed(0)} ms loaded again`);
     }
-    const m = median(times);
-    console.log(`first content: navigation to the first frame ${(m / 1000).toFixed(2)} s (median of ${o.runs}; ` +
-      `first ${(times[0] / 1000).toFixed(2)} s, max ${(Math.max(...times) / 1000).toFixed(2)} s) (goal <= 2 s) ${m <= 2000 ? 'ok' : 'OVER'}`);
+    const m = median(cold);
+    const s = xs => `median ${(median(xs) / 1000).toFixed(2)} s, fastest ${(Math.min(...xs) / 1000).toFixed(2)} s, slowest ${(Math.max(...xs) / 1000).toFixed(2)} s`;
+    console.log(`first content: navigation to the first frame, a fresh browser: ${s(cold)} (${o.runs} runs) (goal <= 2 s) ${m <= 2000 ? 'ok' : 'OVER'}`);
+    console.log(`  the page loaded again in the same browser (cache off): ${s(warm)}`);
     return m <= 2000;
-  });
+  } finally {
+    await server.close();
+  }
 }
 
 // Times every requestAnimationFrame callback while window.__combyxRecording is on.
