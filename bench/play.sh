@@ -58,10 +58,10 @@ click() { xdotool mousemove --window "$wid" "$(awk -v v="$1" -v s="$scale" 'BEGI
                     "$(awk -v v="$2" -v s="$scale" 'BEGIN{printf "%d", v * s}')" click 1; }
 # Points of the reference: the intro's start button, the close
 # button of the daily reward that opens by itself (nothing is there when it does not), the
-# lobby card's play button.
+# lobby card's play button (beside "Level N").
 START=(540 1309)
 CLOSE=(955 496)
-PLAY=(540 1121)
+PLAY=(771 1521)
 # From the intro to the lobby, then to the board of the card's level (it flies in).
 to_lobby() { sleep 9; click "${START[@]}"; sleep 4; click "${CLOSE[@]}"; sleep 2; }
 to_board() { to_lobby; click "${PLAY[@]}"; sleep 4; }
@@ -103,16 +103,18 @@ close_window
 game "$work/seed100"; to_board
 rss_big=$(awk '$1 == "VmRSS:" {printf "%.1f", $2 / 1024}' "/proc/$app/status")
 close_window
+# Prints the peer's share of a core left alone, and its resident size after that.
 peer_idle() {
   OWN_SIZE=1 open_window "$@"; sleep 3
   local a b; a=$(ticks "$app"); sleep "$seconds"; b=$(ticks "$app")
+  local kb; kb=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$app/status")
   close_window
-  share $((b - a)) "$seconds"
+  echo "$(share $((b - a)) "$seconds") $(awk -v k="$kb" 'BEGIN {printf "%.1f", k / 1024}')"
 }
-fifteen=$(peer_idle /usr/games/sgt-fifteen)
-untangle=$(peer_idle /usr/games/sgt-untangle)
+read -r fifteen fifteen_rss < <(peer_idle /usr/games/sgt-fifteen)
+read -r untangle untangle_rss < <(peer_idle /usr/games/sgt-untangle)
 echo "idle lobby ($own): game $lobby % of a core over $seconds s, sgt-fifteen $fifteen %, sgt-untangle $untangle % (goal <= 0.5 %; one tick is $(share 1 "$seconds") %)"
-echo "memory: resident $rss MB with level 100 on the board in the window's own size ($own), $rss_big MB at 1080x1920 (goal <= 50 MB)"
+echo "memory: resident $rss MB with level 100 on the board in the window's own size ($own), $rss_big MB at 1080x1920 (goal <= 50 MB); sgt-fifteen $fifteen_rss MB, sgt-untangle $untangle_rss MB left alone at their own size"
 
 # Drag: from a tray piece up across the board.
 drag_path() { # X Y
