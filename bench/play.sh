@@ -11,13 +11,15 @@
 #    times of the frames the drag stepped.
 # The record of each game run is seeded by a headless autoplay of the level before.
 #   bench/play.sh               (expects build/combyx; build first)
+#   COMBYX=other/combyx bench/play.sh   (another build of the game, to compare in one sitting)
 # Goals: window <= 0.6 of the peer; idle <= 0.5 % of a core; memory <= 50 MB; drag ratio <= 1.0;
 # update and draw submission each <= 1 ms a frame (the window's surface is drawn by the CPU: the
 # rasterising is printed beside them, as the whole draw phase).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps --bench
-[[ -x build/combyx ]] || { echo "play: build/combyx missing; build first" >&2; exit 1; }
+bin=${COMBYX:-$PWD/build/combyx}
+[[ -x "$bin" ]] || { echo "play: $bin missing; build first" >&2; exit 1; }
 tools=../shared/tools/measure-start
 rounds=${ROUNDS:-3}
 steps=${STEPS:-150}
@@ -35,7 +37,7 @@ share() { awk -v d="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 
 # A record with every level before N cleared (the lobby's card then offers N).
 seed() { # N DIR
   mkdir -p "$2"
-  build/combyx --headless --autoplay --from $(($1 - 1)) --count 1 --data-dir "$2" >/dev/null 2>&1 ||
+  "$bin" --headless --autoplay --from $(($1 - 1)) --count 1 --data-dir "$2" >/dev/null 2>&1 ||
     { echo "play: seeding level $1 failed" >&2; exit 1; }
 }
 seed 100 "$work/seed100"
@@ -69,7 +71,7 @@ to_board() { to_lobby; click "${PLAY[@]}"; sleep 4; }
 # The game from a copy of a seeded record; echoes nothing, leaves the window open.
 game() { # SEED [ENV...]
   local data; data=$(mktemp -d -p "$work"); cp -r "$1/." "$data"; shift
-  open_window env "$@" build/combyx --data-dir "$data"
+  open_window env "$@" "$bin" --data-dir "$data"
 }
 
 # Window shown.
@@ -77,7 +79,7 @@ if [[ -x "$tools/measure-content.sh" ]]; then
   field() { sed -n "s/.*[ ]$1=\([0-9.-]*\).*/\1/p" <<<"$2"; }
   cat > "$work/fresh" <<SH
 #!/usr/bin/env bash
-exec "$PWD/build/combyx" --data-dir "\$(mktemp -d -p "$work")" "\$@"
+exec "$bin" --data-dir "\$(mktemp -d -p "$work")" "\$@"
 SH
   chmod +x "$work/fresh"
   pl=$(N=${N:-7} WATCH=2 "$tools/measure-content.sh" /usr/games/sgt-fifteen 2>/dev/null)
