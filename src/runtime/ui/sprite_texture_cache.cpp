@@ -92,7 +92,10 @@ void SpriteTextureCache::BeginFrame() {
     ++s.frame;
     for (auto it = s.entries.begin(); it != s.entries.end();) {
         auto next = std::next(it);
-        if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
+        // Held elsewhere too, the raster is still on screen: a canvas that did not change hands
+        // on what it drew without asking for its rasters again.
+        if (it->second.texture.use_count() > 1) it->second.lastFrame = s.frame;
+        else if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
         it = next;
     }
     Trim(s);
