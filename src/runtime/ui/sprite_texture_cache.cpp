@@ -42,12 +42,17 @@ void Erase(State& s, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     ++s.stats.evictions;
 }
 
-// Least recently used first, never what this frame draws.
+// Held elsewhere too (a draw list, a canvas that hands on what it drew), a raster is on screen
+// without being asked for again, and dropping it would free nothing.
+bool Held(const Entry& e) { return e.texture.use_count() > 1; }
+
+// Least recently used first, never what this frame draws or what is still held.
 void Trim(State& s) {
     while (s.stats.bytes > s.budget) {
         auto victim = s.entries.end();
         for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (it->second.lastFrame != s.frame && (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
+            if (it->second.lastFrame != s.frame && !Held(it->second) &&
+                (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
                 victim = it;
         if (victim == s.entries.end()) return;
         Erase(s, victim);
@@ -90,13 +95,14 @@ void SpriteTextureCache::Drop(uint64_t source) {
 void SpriteTextureCache::BeginFrame() {
     State& s = S();
     ++s.frame;
-    for (auto it = s.entries.begin(); it != s.entries.end();) {
-        auto next = std::next(it);
-        // Held elsewhere too, the raster is still on screen: a canvas that did not change hands
-        // on what it drew without asking for its rasters again.
-        if (it->second.texture.use_count() > 1) it->second.lastFrame = s.frame;
-        else if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
-        it = next;
+    // Idle sizes are looked for every eighth of the idle limit, not every frame.
+    if (s.frame % std::max<uint64_t>(1, s.idleFrames / 8) == 0) {
+        for (auto it = s.entries.begin(); it != s.entries.end();) {
+            auto next = std::next(it);
+            if (Held(it->second)) it->second.lastFrame = s.frame;
+            else if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
+            it = next;
+        }
     }
     Trim(s);
 }
