@@ -91,7 +91,7 @@ struct WindowedGame {
 
 // Nothing in here touches the display: it runs on a worker while the window opens, and is drawn
 // only once the window is given to the UI system.
-std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options) {
+std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options, std::future<glm::ivec2> windowSize) {
     auto game = std::make_unique<WindowedGame>();
     OpenSettings();
     game->engine = std::make_unique<rt::Engine>();
@@ -101,6 +101,7 @@ std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options) {
     game->services = std::make_unique<DesktopServices>(*game->engine, options, true);
     rt::UiSystem::Install(*game->engine, nullptr);
     game->opened = OpenScene(*game->engine, options);
+    if (game->opened) PrepareFirstFrame(windowSize.get());
     return game;
 }
 }  // namespace
@@ -108,11 +109,8 @@ std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options) {
 int RunWindowed(const AppOptions& options) {
     // The settings keeper ends the loop on SIGTERM; SDL's own handler would race it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // Opening the display and the window is mostly waiting on the display server: the game is
-    // built meanwhile, and the first frame needs both.
-    auto building = std::async(std::launch::async, [&options] { return BuildWindowedGame(options); });
-    auto window = OpenGameWindow("Combyx");
-    const std::unique_ptr<WindowedGame> game = building.get();
+    const auto [window, game] = OpenWindowBesideGame(
+        "Combyx", [&options](std::future<glm::ivec2> size) { return BuildWindowedGame(options, std::move(size)); });
     if (!window) {
         rt::DebugLog::Error("No window could be opened. Run with --headless to play without a display.");
         return 1;

@@ -90,7 +90,7 @@ struct WindowedSandbox {
 // Nothing in here touches the display: it runs on a worker while the window opens. Until the
 // window is given to the UI system nothing is drawn, and the board is laid out again for the
 // window's size before its first frame is drawn.
-std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options) {
+std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options, std::future<glm::ivec2> windowSize) {
     auto game = std::make_unique<WindowedSandbox>();
     game->engine = std::make_unique<rt::Engine>();
     rt::Templates::Install(*game->engine);
@@ -103,17 +103,18 @@ std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options)
         if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);
     if (options.night) Kestu::Options::SetIsDaylight(false);
     game->sandbox = std::make_unique<Combyx::BoardSandbox>(*game->engine);
-    if (game->sandbox->Valid()) game->sandbox->StartLevel(options.level);
+    if (game->sandbox->Valid()) {
+        game->sandbox->StartLevel(options.level);
+        PrepareFirstFrame(windowSize.get());
+    }
     return game;
 }
 }  // namespace
 
 int RunSandboxWindowed(const AppOptions& options) {
-    // Opening the display and the window is mostly waiting on the display server: the board is
-    // built meanwhile.
-    auto building = std::async(std::launch::async, [&options] { return BuildWindowedSandbox(options); });
-    auto window = OpenGameWindow("Combyx board sandbox");
-    const std::unique_ptr<WindowedSandbox> game = building.get();
+    const auto [window, game] = OpenWindowBesideGame("Combyx board sandbox", [&options](std::future<glm::ivec2> size) {
+        return BuildWindowedSandbox(options, std::move(size));
+    });
     if (!window) {
         rt::DebugLog::Error("No window could be opened. Run with --headless to try the sandbox without a display.");
         return 1;
