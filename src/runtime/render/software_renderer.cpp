@@ -57,7 +57,11 @@ bool StartsWithOpaqueCover(const DrawList& list, int w, int h) {
 
 SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads)
     : m_frame(std::max(1, size.x), std::max(1, size.y)), m_target(m_frame) {
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the browser build has no threads: bands are drawn in turn on the caller's
+#else
     if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+#endif
     m_threads = threads;
 }
 
