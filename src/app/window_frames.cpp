@@ -17,6 +17,8 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/frame_pacer.h"
 #include "runtime/core/paths.h"
+#include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/render/window_placement.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
@@ -51,7 +53,7 @@ void WaitForEvent(double seconds) {
 }
 }  // namespace
 
-std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
+std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title, const std::function<void(glm::ivec2)>& onSize) {
     rt::sdl::Window::Options options;
     options.title = title;
     options.surface = true;
@@ -63,7 +65,24 @@ std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
         options.height = place.height;
         options.position = glm::ivec2{place.x, place.y};
     }
+    if (onSize) onSize({options.width, options.height});
     return rt::sdl::Window::Open(options);
+}
+
+EmptyComposeTable::EmptyComposeTable() {
+    if (!std::getenv("XCOMPOSEFILE")) m_set = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+}
+
+EmptyComposeTable::~EmptyComposeTable() {
+    if (m_set) unsetenv("XCOMPOSEFILE");
+}
+
+void PrepareFirstFrame(glm::ivec2 framePixels) {
+    if (framePixels.x <= 0 || framePixels.y <= 0) return;
+    // Canvases scale to the screen; the first frame's input phase sets the same size again.
+    rt::Screen::SetSize(framePixels);
+    rt::DrawList list(framePixels);
+    rt::UiSystem::BuildFrame(list, framePixels);
 }
 
 void RememberPlacement(const rt::sdl::Window& window) {
@@ -75,6 +94,47 @@ void RememberPlacement(const rt::sdl::Window& window) {
     if (!out) rt::DebugLog::Warning("The window's place could not be kept in " + PlacementFile().string() + ".");
 }
 
+bool FeedWindowEvents(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices, bool& minimised,
+                      const std::function<bool(const SDL_Event&)>& onEvent) {
+    bool running = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) running = false;
+        rt::sdl::FeedInput(ev, window);
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    devices.Audio().SetPaused(true);
+                    engine.SendApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (minimised) {
+                        devices.Audio().SetPaused(false);
+                        engine.SendApplicationPause(false);
+                    }
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    rt::Application::SetFocused(false);
+                    engine.SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    rt::Application::SetFocused(true);
+                    engine.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rt::UiSystem::RequestRedraw();
+                    break;
+                default: break;
+            }
+        }
+        if (onEvent && !onEvent(ev)) running = false;
+    }
+    return running;
+}
+
 void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices,
                      const std::function<bool(const SDL_Event&)>& onEvent) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -82,41 +142,7 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     bool running = true;
     bool minimised = false;
     auto feed = [&] {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            rt::sdl::FeedInput(ev, window);
-            if (ev.type == SDL_WINDOWEVENT) {
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        devices.Audio().SetPaused(true);
-                        engine.SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (minimised) {
-                            devices.Audio().SetPaused(false);
-                            engine.SendApplicationPause(false);
-                        }
-                        minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        rt::Application::SetFocused(false);
-                        engine.SendApplicationFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        rt::Application::SetFocused(true);
-                        engine.SendApplicationFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        rt::UiSystem::RequestRedraw();
-                        break;
-                    default: break;
-                }
-            }
-            if (onEvent && !onEvent(ev)) running = false;
-        }
+        if (!FeedWindowEvents(engine, window, devices, minimised, onEvent)) running = false;
     };
     // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
     // build is the part of draw before the renderer draws.
