@@ -223,9 +223,11 @@ class Page {
           fail(new Error(`waiting for ${label}: the program ended first (${line.text.split('\n')[0]})\n${this.tail()}`));
         }
       };
-      const timer = setTimeout(() => {
+      const timer = setTimeout(async () => {
         done();
-        fail(new Error(`waiting for ${label}: nothing in ${timeoutMs / 1000} s\n${this.tail()}`));
+        // A page whose main thread never returns cannot answer: say so, it is the likelier fault.
+        const stuck = await this.send('Runtime.evaluate', { expression: '0' }, 5000).then(() => '', () => ' (the page does not answer: its main thread is stuck)');
+        fail(new Error(`waiting for ${label}: nothing in ${timeoutMs / 1000} s${stuck}\n${this.tail()}`));
       }, timeoutMs);
       const done = () => {
         clearTimeout(timer);
