@@ -60,8 +60,8 @@ void Finish() {
     rt::UiSystem::Uninstall();
     delete s_game;  // the keeper writes what is unsaved
     s_game = nullptr;
-    EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
-    std::exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);  // the page stores the saved data before it reports the end
 }
 
 void Frame() {
