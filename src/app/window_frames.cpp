@@ -17,6 +17,8 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/frame_pacer.h"
 #include "runtime/core/paths.h"
+#include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/render/window_placement.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
@@ -51,7 +53,7 @@ void WaitForEvent(double seconds) {
 }
 }  // namespace
 
-std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
+std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title, const std::function<void(glm::ivec2)>& onSize) {
     rt::sdl::Window::Options options;
     options.title = title;
     options.surface = true;
@@ -63,7 +65,24 @@ std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
         options.height = place.height;
         options.position = glm::ivec2{place.x, place.y};
     }
+    if (onSize) onSize({options.width, options.height});
     return rt::sdl::Window::Open(options);
+}
+
+EmptyComposeTable::EmptyComposeTable() {
+    if (!std::getenv("XCOMPOSEFILE")) m_set = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+}
+
+EmptyComposeTable::~EmptyComposeTable() {
+    if (m_set) unsetenv("XCOMPOSEFILE");
+}
+
+void PrepareFirstFrame(glm::ivec2 framePixels) {
+    if (framePixels.x <= 0 || framePixels.y <= 0) return;
+    // Canvases scale to the screen; the first frame's input phase sets the same size again.
+    rt::Screen::SetSize(framePixels);
+    rt::DrawList list(framePixels);
+    rt::UiSystem::BuildFrame(list, framePixels);
 }
 
 void RememberPlacement(const rt::sdl::Window& window) {

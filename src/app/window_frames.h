@@ -1,7 +1,11 @@
 #pragma once
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <glm/vec2.hpp>
 
 union SDL_Event;
 
@@ -19,7 +23,46 @@ class DesktopDevices;
 // The game's window: drawn on the CPU straight into its surface, a phone's shape within 90 % of
 // the display the first time, then where and how big the player left it (a small file in the
 // persistent-data folder). Null with a log line when no display can be opened.
-std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title);
+// `onSize` hears the window's size in points as soon as it is chosen, before the window is made
+// (the first frame can be readied meanwhile).
+std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title,
+                                                const std::function<void(glm::ivec2)>& onSize = {});
+// Readies what a first frame of `framePixels` draws (vector sprites rasterised at their sizes,
+// glyphs), so that frame only puts it together. For a worker while the window opens: it touches
+// the UI and no display.
+void PrepareFirstFrame(glm::ivec2 framePixels);
+// While the display opens, Xlib reads an empty compose table instead of the locale's: the game
+// reads keys, never composed text, and the locale's table is half a megabyte parsed before the
+// first frame (10-17 ms). Made before any other thread starts and undone once they are joined, so
+// the environment never changes while another thread may read it; a player's own XCOMPOSEFILE is
+// kept.
+class EmptyComposeTable {
+public:
+    EmptyComposeTable();
+    ~EmptyComposeTable();
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+private:
+    bool m_set = false;
+};
+
+// Opens the game's window while `build(windowSize)` makes the game on a worker: opening the display
+// is mostly waiting on the display server, and neither needs the other. The worker hears the
+// window's size (for PrepareFirstFrame) as soon as it is chosen. Returns the window (null when none
+// could be opened) and the game, both there.
+template <class Build>
+auto OpenWindowBesideGame(const std::string& title, Build build) {
+    const EmptyComposeTable compose;  // outlives the worker
+    std::promise<glm::ivec2> windowSize;
+    auto building = std::async(std::launch::async, [&build, size = windowSize.get_future()]() mutable {
+        return build(std::move(size));
+    });
+    auto window = OpenGameWindow(title, [&windowSize](glm::ivec2 size) { windowSize.set_value(size); });
+    auto game = building.get();
+    return std::make_pair(std::move(window), std::move(game));
+}
+
 // Notes where the window is, for the next run.
 void RememberPlacement(const rt::sdl::Window& window);
 

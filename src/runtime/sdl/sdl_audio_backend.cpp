@@ -64,6 +64,9 @@ bool SdlAudioBackend::OpenDevice(std::string& reason) {
     m_device->id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (m_device->id == 0) {
         reason = SDL_GetError();
+        // Left up, the subsystem looks for new devices every second for as long as the game runs.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_device->initialized = false;
         return false;
     }
     SDL_PauseAudioDevice(m_device->id, 0);
