@@ -59,8 +59,12 @@ int Run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef __EMSCRIPTEN__
-    // In a page, main's return value is lost once the run has slept: the status leaves by exit().
-    std::exit(Run(argc, argv));
+    // In a page, main's return value is lost once the run has slept: the status leaves by _Exit,
+    // after the run has written what it keeps. Static destructors are skipped, as a page that
+    // stays open would skip them.
+    const int status = Run(argc, argv);
+    std::fflush(nullptr);
+    std::_Exit(status);
 #else
     return Run(argc, argv);
 #endif

@@ -46,12 +46,17 @@ WebGame* s_game = nullptr;
 
 double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// The settings file lives in memory; the page copies it to its storage when it changed.
+// The settings store lives in memory; the page copies it to its storage when it changed. A save
+// writes the store's log file (settings.db-wal) and now and then the store itself.
 void SyncWhenSaved() {
-    std::error_code ec;
-    const fs::file_time_type t = fs::last_write_time(rt::Paths::PersistentDataFolder() / "settings.db", ec);
-    if (ec || t == s_game->savedAt) return;
-    s_game->savedAt = t;
+    fs::file_time_type latest{};
+    for (const char* name : {"settings.db", "settings.db-wal"}) {
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(rt::Paths::PersistentDataFolder() / name, ec);
+        if (!ec && t > latest) latest = t;
+    }
+    if (latest == s_game->savedAt) return;
+    s_game->savedAt = latest;
     EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
 }
 
@@ -60,8 +65,8 @@ void Finish() {
     rt::UiSystem::Uninstall();
     delete s_game;  // the keeper writes what is unsaved
     s_game = nullptr;
-    EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
-    std::exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);  // the page stores the saved data before it reports the end
 }
 
 void Frame() {
