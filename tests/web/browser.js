@@ -296,6 +296,14 @@ class Page {
       if (!c) return null; const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height }; })()`);
   }
 
+  // The colour [r, g, b] the canvas shows at a point of the 1080 x 1920 reference.
+  pixel(rx, ry) {
+    return this.evaluate(`(() => { const c = document.querySelector('canvas'); if (!c || !c.width) return null;
+      const p = document.createElement('canvas'); p.width = p.height = 1; const x = p.getContext('2d');
+      x.drawImage(c, Math.floor(${rx} * c.width / 1080), Math.floor(${ry} * c.height / 1920), 1, 1, 0, 0, 1, 1);
+      return Array.from(x.getImageData(0, 0, 1, 1).data.slice(0, 3)); })()`);
+  }
+
   // One finger down and up at a point (CSS pixels).
   async touch(x, y) {
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });

@@ -116,7 +116,7 @@ async function run(o) {
       if (level === 1) {
         // The line comes when the result takes input; Next follows half a second later.
         await page.screenshot(path.join(o.shots, 'result.png'));
-        await sleep(2800);  // level 2 has flown in and its pieces are being dragged
+        await sleep(3400);  // level 2 has flown in and its pieces are being dragged
         await page.screenshot(path.join(o.shots, 'level.png'));
       }
     }
