@@ -53,6 +53,11 @@ void WaitForEvent(double seconds) {
 }
 }  // namespace
 
+glm::ivec2 ExpectedWindowSize() {
+    const std::optional<rt::RectInt> saved = SavedPlacement();
+    return saved ? glm::ivec2{saved->width, saved->height} : kPreferredSize;
+}
+
 std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title, const std::function<void(glm::ivec2)>& onSize) {
     rt::sdl::Window::Options options;
     options.title = title;
@@ -83,6 +88,11 @@ void PrepareFirstFrame(glm::ivec2 framePixels) {
     rt::Screen::SetSize(framePixels);
     rt::DrawList list(framePixels);
     rt::UiSystem::BuildFrame(list, framePixels);
+}
+
+void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened) {
+    PrepareFirstFrame(expected);
+    if (const glm::ivec2 size = opened.get(); size != expected) PrepareFirstFrame(size);
 }
 
 void RememberPlacement(const rt::sdl::Window& window) {

@@ -27,10 +27,17 @@ class DesktopDevices;
 // (the first frame can be readied meanwhile).
 std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title,
                                                 const std::function<void(glm::ivec2)>& onSize = {});
+// The size in points the game's window is expected to open at (the size kept from the last run,
+// else the preferred one), known before the display is open; OpenGameWindow tells the size it does
+// open at.
+glm::ivec2 ExpectedWindowSize();
 // Readies what a first frame of `framePixels` draws (vector sprites rasterised at their sizes,
 // glyphs), so that frame only puts it together. For a worker while the window opens: it touches
 // the UI and no display.
 void PrepareFirstFrame(glm::ivec2 framePixels);
+// PrepareFirstFrame at `expected` at once, and again at the size the window opens at (`opened`,
+// from OpenGameWindow's onSize) when that is another.
+void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened);
 // While the display opens, Xlib reads an empty compose table instead of the locale's: the game
 // reads keys, never composed text, and the locale's table is half a megabyte parsed before the
 // first frame (10-17 ms). Made before any other thread starts and undone once they are joined, so
