@@ -1,6 +1,7 @@
 #include "app/window_frames.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,19 @@ EmptyComposeTable::EmptyComposeTable() {
 
 EmptyComposeTable::~EmptyComposeTable() {
     if (m_set) unsetenv("XCOMPOSEFILE");
+}
+
+CLocaleOnThisThread::CLocaleOnThisThread() {
+    if (locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
+        uselocale(c);
+        m_locale = c;
+    }
+}
+
+CLocaleOnThisThread::~CLocaleOnThisThread() {
+    if (!m_locale) return;
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(static_cast<locale_t>(m_locale));
 }
 
 void PrepareFirstFrame(glm::ivec2 framePixels) {

@@ -54,6 +54,20 @@ private:
     bool m_set = false;
 };
 
+// For the life of the object, the calling thread keeps to the C library's "C" locale whatever the
+// process's is. SDL sets the process's locale to the environment's for a moment while the display
+// opens; the game reads and writes numbers as "C" does, so its worker keeps to it meanwhile.
+class CLocaleOnThisThread {
+public:
+    CLocaleOnThisThread();
+    ~CLocaleOnThisThread();
+    CLocaleOnThisThread(const CLocaleOnThisThread&) = delete;
+    CLocaleOnThisThread& operator=(const CLocaleOnThisThread&) = delete;
+
+private:
+    void* m_locale = nullptr;
+};
+
 // Opens the game's window while `build(windowSize)` makes the game on a worker: opening the display
 // is mostly waiting on the display server, and neither needs the other. The worker hears the
 // window's size (for PrepareFirstFrame) as soon as it is chosen. Returns the window (null when none
@@ -63,6 +77,7 @@ auto OpenWindowBesideGame(const std::string& title, Build build) {
     const EmptyComposeTable compose;  // outlives the worker
     std::promise<glm::ivec2> windowSize;
     auto building = std::async(std::launch::async, [&build, size = windowSize.get_future()]() mutable {
+        const CLocaleOnThisThread c;
         return build(std::move(size));
     });
     auto window = OpenGameWindow(title, [&windowSize](glm::ivec2 size) { windowSize.set_value(size); });
