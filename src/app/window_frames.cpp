@@ -165,6 +165,10 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     // build is the part of draw before the renderer draws.
     std::FILE* times = nullptr;
     if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
+    // The first frame goes out before the window's first events are read: nothing can have been
+    // touched yet, and reading them waits on the display server while it maps the window (5-17 ms
+    // measured under load). The next frame reads them.
+    bool first = true;
     while (running && !rt::Application::QuitRequested()) {
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         pacer.SetFrameSeconds(1.0 / fps);
@@ -173,7 +177,8 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         // Input keeps to the frame rate too.
         if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
         const long long before = pacer.FramesStepped();
-        pacer.Step(feed);
+        pacer.Step(first ? std::function<void()>() : feed);
+        first = false;
         if (times && pacer.FramesStepped() != before) {
             const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
             std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
