@@ -118,6 +118,47 @@ void RememberPlacement(const rt::sdl::Window& window) {
     if (!out) rt::DebugLog::Warning("The window's place could not be kept in " + PlacementFile().string() + ".");
 }
 
+bool FeedWindowEvents(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices, bool& minimised,
+                      const std::function<bool(const SDL_Event&)>& onEvent) {
+    bool running = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) running = false;
+        rt::sdl::FeedInput(ev, window);
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    devices.Audio().SetPaused(true);
+                    engine.SendApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (minimised) {
+                        devices.Audio().SetPaused(false);
+                        engine.SendApplicationPause(false);
+                    }
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    rt::Application::SetFocused(false);
+                    engine.SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    rt::Application::SetFocused(true);
+                    engine.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rt::UiSystem::RequestRedraw();
+                    break;
+                default: break;
+            }
+        }
+        if (onEvent && !onEvent(ev)) running = false;
+    }
+    return running;
+}
+
 void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices,
                      const std::function<bool(const SDL_Event&)>& onEvent) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -125,41 +166,7 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     bool running = true;
     bool minimised = false;
     auto feed = [&] {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            rt::sdl::FeedInput(ev, window);
-            if (ev.type == SDL_WINDOWEVENT) {
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        devices.Audio().SetPaused(true);
-                        engine.SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (minimised) {
-                            devices.Audio().SetPaused(false);
-                            engine.SendApplicationPause(false);
-                        }
-                        minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        rt::Application::SetFocused(false);
-                        engine.SendApplicationFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        rt::Application::SetFocused(true);
-                        engine.SendApplicationFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        rt::UiSystem::RequestRedraw();
-                        break;
-                    default: break;
-                }
-            }
-            if (onEvent && !onEvent(ev)) running = false;
-        }
+        if (!FeedWindowEvents(engine, window, devices, minimised, onEvent)) running = false;
     };
     // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
     // build is the part of draw before the renderer draws.

@@ -88,6 +88,11 @@ auto OpenWindowBesideGame(const std::string& title, Build build) {
 // Notes where the window is, for the next run.
 void RememberPlacement(const rt::sdl::Window& window);
 
+// Hands the window's pending events to the engine (input, pause on minimise, focus, redraws);
+// false when the window was closed or `onEvent` asked to stop.
+bool FeedWindowEvents(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices, bool& minimised,
+                      const std::function<bool(const SDL_Event&)>& onEvent = {});
+
 // Runs frames until the window closes or the game quits. While something moves, frames come at
 // the game's frame rate; on a still screen the loop sleeps until input or the next due time.
 // `onEvent` sees every event after the engine; returning false ends the loop.

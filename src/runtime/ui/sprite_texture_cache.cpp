@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace rt {
 
@@ -42,12 +43,30 @@ void Erase(State& s, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     ++s.stats.evictions;
 }
 
-// Least recently used first, never what this frame draws.
+// Held elsewhere too (a draw list, a canvas that hands on what it drew), a raster is on screen
+// without being asked for again, and dropping it would free nothing.
+bool Held(const Entry& e) { return e.texture.use_count() > 1; }
+
+// A sprite scaled by an animation is drawn at a new size every frame; of the sizes of one source
+// drawn neither in this frame nor the one before, only the latest few are kept.
+constexpr size_t kOldSizesPerSource = 2;
+
+void TrimOldSizes(State& s, uint64_t source) {
+    std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> old;
+    for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
+        if (it->first.source == source && it->second.lastFrame + 1 < s.frame && !Held(it->second)) old.push_back(it);
+    if (old.size() <= kOldSizesPerSource) return;
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
+    for (size_t i = kOldSizesPerSource; i < old.size(); ++i) Erase(s, old[i]);
+}
+
+// Least recently used first, never what this frame draws or what is still held.
 void Trim(State& s) {
     while (s.stats.bytes > s.budget) {
         auto victim = s.entries.end();
         for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (it->second.lastFrame != s.frame && (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
+            if (it->second.lastFrame != s.frame && !Held(it->second) &&
+                (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
                 victim = it;
         if (victim == s.entries.end()) return;
         Erase(s, victim);
@@ -71,6 +90,7 @@ std::shared_ptr<Texture> SpriteTextureCache::Get(uint64_t source, glm::ivec2 pix
     const size_t bytes = size_t(texture->Width()) * size_t(texture->Height()) * 4;
     s.entries[key] = {texture, bytes, ++s.tick, s.frame};
     s.stats.bytes += bytes;
+    TrimOldSizes(s, source);
     Trim(s);
     return texture;
 }
@@ -90,10 +110,14 @@ void SpriteTextureCache::Drop(uint64_t source) {
 void SpriteTextureCache::BeginFrame() {
     State& s = S();
     ++s.frame;
-    for (auto it = s.entries.begin(); it != s.entries.end();) {
-        auto next = std::next(it);
-        if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
-        it = next;
+    // Idle sizes are looked for every eighth of the idle limit, not every frame.
+    if (s.frame % std::max<uint64_t>(1, s.idleFrames / 8) == 0) {
+        for (auto it = s.entries.begin(); it != s.entries.end();) {
+            auto next = std::next(it);
+            if (Held(it->second)) it->second.lastFrame = s.frame;
+            else if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
+            it = next;
+        }
     }
     Trim(s);
 }
