@@ -101,7 +101,7 @@ std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options, std::
     game->services = std::make_unique<DesktopServices>(*game->engine, options, true);
     rt::UiSystem::Install(*game->engine, nullptr);
     game->opened = OpenScene(*game->engine, options);
-    if (game->opened) PrepareFirstFrame(windowSize.get());
+    if (game->opened) PrepareFirstFrame(ExpectedWindowSize(), windowSize);
     return game;
 }
 }  // namespace

@@ -88,8 +88,7 @@ struct WindowedSandbox {
 };
 
 // Nothing in here touches the display: it runs on a worker while the window opens. Until the
-// window is given to the UI system nothing is drawn, and the board is laid out again for the
-// window's size before its first frame is drawn.
+// window is given to the UI system nothing is drawn.
 std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options, std::future<glm::ivec2> windowSize) {
     auto game = std::make_unique<WindowedSandbox>();
     game->engine = std::make_unique<rt::Engine>();
@@ -104,8 +103,12 @@ std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options,
     if (options.night) Kestu::Options::SetIsDaylight(false);
     game->sandbox = std::make_unique<Combyx::BoardSandbox>(*game->engine);
     if (game->sandbox->Valid()) {
+        // The level is laid out for the screen it starts on (again by the first frame if the
+        // window opens at another size).
+        const glm::ivec2 expected = ExpectedWindowSize();
+        rt::Screen::SetSize(expected);
         game->sandbox->StartLevel(options.level);
-        PrepareFirstFrame(windowSize.get());
+        PrepareFirstFrame(expected, windowSize);
     }
     return game;
 }

@@ -1,6 +1,7 @@
 #include "app/window_frames.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -53,6 +54,11 @@ void WaitForEvent(double seconds) {
 }
 }  // namespace
 
+glm::ivec2 ExpectedWindowSize() {
+    const std::optional<rt::RectInt> saved = SavedPlacement();
+    return saved ? glm::ivec2{saved->width, saved->height} : kPreferredSize;
+}
+
 std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title, const std::function<void(glm::ivec2)>& onSize) {
     rt::sdl::Window::Options options;
     options.title = title;
@@ -77,12 +83,30 @@ EmptyComposeTable::~EmptyComposeTable() {
     if (m_set) unsetenv("XCOMPOSEFILE");
 }
 
+CLocaleOnThisThread::CLocaleOnThisThread() {
+    if (locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
+        uselocale(c);
+        m_locale = c;
+    }
+}
+
+CLocaleOnThisThread::~CLocaleOnThisThread() {
+    if (!m_locale) return;
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(static_cast<locale_t>(m_locale));
+}
+
 void PrepareFirstFrame(glm::ivec2 framePixels) {
     if (framePixels.x <= 0 || framePixels.y <= 0) return;
     // Canvases scale to the screen; the first frame's input phase sets the same size again.
     rt::Screen::SetSize(framePixels);
     rt::DrawList list(framePixels);
     rt::UiSystem::BuildFrame(list, framePixels);
+}
+
+void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened) {
+    PrepareFirstFrame(expected);
+    if (const glm::ivec2 size = opened.get(); size != expected) PrepareFirstFrame(size);
 }
 
 void RememberPlacement(const rt::sdl::Window& window) {
@@ -148,6 +172,10 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     // build is the part of draw before the renderer draws.
     std::FILE* times = nullptr;
     if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
+    // The first frame goes out before the window's first events are read: nothing can have been
+    // touched yet, and reading them waits on the display server while it maps the window (5-17 ms
+    // measured under load). The next frame reads them.
+    bool first = true;
     while (running && !rt::Application::QuitRequested()) {
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         pacer.SetFrameSeconds(1.0 / fps);
@@ -156,7 +184,8 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         // Input keeps to the frame rate too.
         if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
         const long long before = pacer.FramesStepped();
-        pacer.Step(feed);
+        pacer.Step(first ? std::function<void()>() : feed);
+        first = false;
         if (times && pacer.FramesStepped() != before) {
             const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
             std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);

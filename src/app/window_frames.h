@@ -27,10 +27,17 @@ class DesktopDevices;
 // (the first frame can be readied meanwhile).
 std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title,
                                                 const std::function<void(glm::ivec2)>& onSize = {});
+// The size in points the game's window is expected to open at (the size kept from the last run,
+// else the preferred one), known before the display is open; OpenGameWindow tells the size it does
+// open at.
+glm::ivec2 ExpectedWindowSize();
 // Readies what a first frame of `framePixels` draws (vector sprites rasterised at their sizes,
 // glyphs), so that frame only puts it together. For a worker while the window opens: it touches
 // the UI and no display.
 void PrepareFirstFrame(glm::ivec2 framePixels);
+// PrepareFirstFrame at `expected` at once, and again at the size the window opens at (`opened`,
+// from OpenGameWindow's onSize) when that is another.
+void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened);
 // While the display opens, Xlib reads an empty compose table instead of the locale's: the game
 // reads keys, never composed text, and the locale's table is half a megabyte parsed before the
 // first frame (10-17 ms). Made before any other thread starts and undone once they are joined, so
@@ -45,6 +52,20 @@ public:
 
 private:
     bool m_set = false;
+};
+
+// For the life of the object, the calling thread keeps to the C library's "C" locale whatever the
+// process's is. SDL sets the process's locale to the environment's for a moment while the display
+// opens; the game reads and writes numbers as "C" does, so its worker keeps to it meanwhile.
+class CLocaleOnThisThread {
+public:
+    CLocaleOnThisThread();
+    ~CLocaleOnThisThread();
+    CLocaleOnThisThread(const CLocaleOnThisThread&) = delete;
+    CLocaleOnThisThread& operator=(const CLocaleOnThisThread&) = delete;
+
+private:
+    void* m_locale = nullptr;
 };
 
 // Opens the game's window while `build(windowSize)` makes the game on a worker: opening the display
@@ -62,6 +83,7 @@ auto OpenWindowBesideGame(const std::string& title, Build build) {
     return std::make_pair(std::move(window), std::move(game));
 #else
     auto building = std::async(std::launch::async, [&build, size = windowSize.get_future()]() mutable {
+        const CLocaleOnThisThread c;
         return build(std::move(size));
     });
     auto window = OpenGameWindow(title, [&windowSize](glm::ivec2 size) { windowSize.set_value(size); });

@@ -32,8 +32,10 @@ struct State {
     uint64_t tick = 0, frame = 0;
     SpriteTextureCache::Stats stats;
 };
+// Never destroyed: a raster dropped at exit releases its source, whose destructor drops that
+// source's rasters here again, which a half-destroyed map would not survive.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 
