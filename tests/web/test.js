@@ -136,7 +136,7 @@ async function run(o) {
       await sleep(9000);
       await page.screenshot(path.join(o.shots, 'intro.png'));
     }
-    await expectExit(page, 120000, 'the returning player\'s script', /^\/tmp\/page\.script:\d+: /);
+    await expectExit(page, 120000, 'the returning player\'s script', /^\S*page\.script:\d+: /);
     console.log(`test-web: returning player passed in ${((Date.now() - t0) / 1000).toFixed(1)} s (record kept across the reload)`);
 
     // 3. The page as a player opens it (no driver): a finger on the intro's Start reaches the game,
