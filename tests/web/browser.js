@@ -35,7 +35,13 @@ class Browser {
     const b = new Browser();
     b.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'combyx-web-profile-'));
     b.logFile = log || path.join(b.profile, 'chromium.log');
-    const logFd = fs.openSync(b.logFile, 'a');
+    let logFd;
+    try {
+      logFd = fs.openSync(b.logFile, 'a');
+    } catch (e) {
+      fs.rmSync(b.profile, { recursive: true, force: true });
+      throw e;
+    }
     const args = [
       '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-dev-shm-usage',
       '--remote-debugging-pipe', `--user-data-dir=${b.profile}`, `--window-size=${width},${height}`,
