@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/driver/tour.h"
 #include "app/main_loop.h"
 #include "app/sandbox_loop.h"
+#include "app/web_loop.h"
 #include "framework/core/system_configure.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
@@ -35,9 +37,9 @@ void ReportStartup(std::chrono::steady_clock::time_point begin) {
         rt::Application::Quit();
     });
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+// The program's run as the options ask for it; its exit status.
+int Run(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     rt::Heap::ReturnLargeBlocksToTheSystem();
     const app::AppOptions options = app::ParseOptions(argc, argv);
@@ -50,5 +52,22 @@ int main(int argc, char** argv) {
     if (options.autoplay) return app::RunAutoplay(options);
     if (!options.tour.empty()) return app::RunTour(options);
     if (options.sandbox) return options.headless ? app::RunSandboxHeadless(options) : app::RunSandboxWindowed(options);
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return app::RunWeb(options);
+#endif
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // In a page, main's return value is lost once the run has slept: the status leaves by _Exit,
+    // after the run has written what it keeps. Static destructors are skipped, as a page that
+    // stays open would skip them.
+    const int status = Run(argc, argv);
+    std::fflush(nullptr);
+    std::_Exit(status);
+#else
+    return Run(argc, argv);
+#endif
 }

@@ -18,7 +18,7 @@ double FramePacer::SecondsUntilFrameAllowed() const { return std::max(0.0, m_fra
 
 double FramePacer::SecondsToWait() const {
     const double since = m_clock() - m_last;
-    if (m_due <= 0) return std::max(0.0, m_frameSeconds - since);
+    if (m_due <= 0) return std::max(0.0, (m_gentle ? 2 : 1) * m_frameSeconds - since);
     if (m_due == std::numeric_limits<double>::infinity()) return m_due;
     return std::max(0.0, std::min(std::max(m_due, m_frameSeconds), kMaxIdleFrame) - since);
 }
@@ -43,6 +43,7 @@ void FramePacer::Step(const std::function<void()>& feedInput) {
     m_engine.Step(float(elapsed));
     ++m_frames;
     m_due = Wake::SecondsUntilDue(m_engine);
+    m_gentle = Wake::LastDueGentle();
 }
 
 }  // namespace rt

@@ -22,8 +22,9 @@ public:
     FramePacer(Engine& engine, std::function<double()> clock, double frameSeconds = 1.0 / 60.0);
 
     void SetFrameSeconds(double seconds) { m_frameSeconds = seconds; }
-    // How long the loop may wait for input now: what is left of the frame while something moves,
-    // the time until the next due thing, or +inf when nothing is due.
+    // How long the loop may wait for input now: what is left of the frame while something moves
+    // (of two frames when only a gentle change goes on, see Wake::NextFrameGently), the time until
+    // the next due thing, or +inf when nothing is due. Input still steps a frame at the frame rate.
     double SecondsToWait() const;
     // How long until the next frame may start, so input does not step frames faster than the rate.
     double SecondsUntilFrameAllowed() const;
@@ -40,6 +41,7 @@ private:
     double m_frameSeconds;
     double m_last;
     double m_due = 0;  // the first frame is due at once
+    bool m_gentle = false;
     long long m_frames = 0;
 };
 

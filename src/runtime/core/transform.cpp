@@ -10,6 +10,7 @@ namespace rt {
 Transform::~Transform() = default;
 
 void Transform::MarkDirty() {
+    m_changeSerial = s_changeSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     if (!m_dirty) {
         m_dirty = true;
         for (auto* c : m_children) c->MarkDirty();

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string_view>
@@ -56,6 +58,13 @@ public:
     // A descendant by name, or by a path of names separated by '/'.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
+
+    // A number from one sequence, taken each time this transform or one above it changes (or
+    // is marked changed): what was drawn from it before that sequence reached a mark still
+    // holds when this is not above the mark and the world pose is not awaiting recompute.
+    uint64_t ChangeSerial() const { return m_changeSerial; }
+    bool WorldPending() const { return m_dirty; }
+    static uint64_t LastChangeSerial() { return s_changeSerial.load(std::memory_order_relaxed); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
@@ -80,6 +89,9 @@ private:
     glm::vec3 m_localScale{1.0f};
     mutable glm::mat4 m_localToWorld{1.0f};
     mutable bool m_dirty = true;
+    uint64_t m_changeSerial = 0;
+    // Scenes are also built on workers: no increment may be lost.
+    static inline std::atomic<uint64_t> s_changeSerial{0};
 
     friend class GameObject;
 };

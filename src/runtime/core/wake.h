@@ -11,6 +11,13 @@ class Wake {
 public:
     // Something moves: the next frame is wanted at the frame rate.
     static void NextFrame();
+    // Only a small part of the picture changed and may go on changing (a badge hopping): the
+    // next frame is wanted, but at half the frame rate, unless something else wants it sooner.
+    // Frames only running tweens want come at that rate too.
+    static void NextFrameGently();
+    // The last change on screen was small: frames only running tweens want come at half the
+    // frame rate (a tween's frame in which nothing moved a whole pixel changes nothing).
+    static void TweensGently();
     // Something comes due after `seconds` of scaled time, or of unscaled time with `realTime`.
     // Scaled time stands still while the time scale is 0.
     static void After(double seconds, bool realTime = false);
@@ -20,6 +27,9 @@ public:
     // Seconds of unscaled time from the end of the last frame until the next is needed: 0 at once,
     // +inf when only input can change anything.
     static double SecondsUntilDue(const Engine& engine);
+    // Whether the last SecondsUntilDue was 0 only for gentle frames and tweens (which move no
+    // more than the gentle change showed).
+    static bool LastDueGentle();
 };
 
 }  // namespace rt

@@ -1,10 +1,10 @@
 #include "runtime/render/damage_tracker.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "runtime/render/draw_list.h"
+#include "runtime/render/hash_mix.h"
 
 namespace rt {
 namespace {
@@ -12,15 +12,6 @@ namespace {
 // How far ahead an item is looked for when the two lists stop matching: enough to step over a
 // piece's tiles that came or went, while a long miss costs little.
 constexpr size_t kLookAhead = 48;
-
-struct Hasher {
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    void Add(uint64_t v) {
-        h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
-        h *= 0xFF51AFD7ED558CCDull;
-    }
-    void Add(float f) { Add(uint64_t(std::bit_cast<uint32_t>(f))); }
-};
 
 }  // namespace
 
@@ -33,45 +24,32 @@ size_t DamageTracker::FindAhead(const std::vector<Item>& items, size_t from, uin
 void DamageTracker::Collect(const DrawList& list) {
     m_now.clear();
     const auto starts = list.ItemStarts();
-    const auto indices = list.Indices();
-    const auto vertices = list.Vertices();
+    const auto shapes = list.ItemShapes();
     const auto commands = list.Commands();
+    const uint32_t indexCount = uint32_t(list.Indices().size());
     const RectInt frame{0, 0, list.FramePixels().x, list.FramePixels().y};
+    m_now.reserve(starts.size());
     size_t c = 0;
     for (size_t k = 0; k < starts.size(); ++k) {
         const uint32_t first = starts[k];
-        const uint32_t end = std::min<uint32_t>(k + 1 < starts.size() ? starts[k + 1] : uint32_t(indices.size()),
-                                                uint32_t(indices.size()));
+        const uint32_t end = std::min<uint32_t>(k + 1 < starts.size() ? starts[k + 1] : indexCount, indexCount);
         if (first >= end) continue;
         while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= first) ++c;
         if (c >= commands.size()) break;
         const DrawCommand& cmd = commands[c];
-        Hasher h;
+        const ItemShape& shape = shapes[k];
+        HashMix h;
         h.Add(cmd.texture ? cmd.texture->Id() : 0);
         h.Add(uint64_t(cmd.texture ? cmd.texture->Revision() : 0));
         h.Add((uint64_t(uint32_t(cmd.clip.x)) << 32) | uint32_t(cmd.clip.y));
         h.Add((uint64_t(uint32_t(cmd.clip.width)) << 32) | uint32_t(cmd.clip.height));
-        float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-        for (uint32_t i = first; i < end; ++i) {
-            const uint32_t index = indices[i];
-            if (index >= vertices.size()) continue;
-            const Vertex& v = vertices[index];
-            h.Add(v.position.x);
-            h.Add(v.position.y);
-            h.Add(v.uv.x);
-            h.Add(v.uv.y);
-            h.Add(uint64_t(v.color));
-            x0 = std::min(x0, v.position.x);
-            y0 = std::min(y0, v.position.y);
-            x1 = std::max(x1, v.position.x);
-            y1 = std::max(y1, v.position.y);
-        }
+        h.Add(shape.hash);
         // Triangles touch only pixels whose centres they cover, all inside these whole pixels.
         RectInt bounds = cmd.clip.Intersect(frame);
-        if (std::isfinite(x0) && std::isfinite(y0) && std::isfinite(x1) && std::isfinite(y1)) {
+        if (std::isfinite(shape.x0) && std::isfinite(shape.y0) && std::isfinite(shape.x1) && std::isfinite(shape.y1)) {
             const float lim = 1 << 24;
-            const int bx0 = int(std::floor(std::clamp(x0, -lim, lim))), by0 = int(std::floor(std::clamp(y0, -lim, lim)));
-            const int bx1 = int(std::ceil(std::clamp(x1, -lim, lim))), by1 = int(std::ceil(std::clamp(y1, -lim, lim)));
+            const int bx0 = int(std::floor(std::clamp(shape.x0, -lim, lim))), by0 = int(std::floor(std::clamp(shape.y0, -lim, lim)));
+            const int bx1 = int(std::ceil(std::clamp(shape.x1, -lim, lim))), by1 = int(std::ceil(std::clamp(shape.y1, -lim, lim)));
             bounds = bounds.Intersect({bx0, by0, bx1 - bx0, by1 - by0});
         }
         m_now.push_back({h.h, bounds});

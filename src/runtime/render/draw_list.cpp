@@ -1,7 +1,9 @@
 #include "runtime/render/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "runtime/render/hash_mix.h"
 #include "runtime/render/text_layout.h"
 
 namespace rt {
@@ -18,6 +20,8 @@ void DrawList::Clear(glm::ivec2 framePixels) {
     m_indices.clear();
     m_commands.clear();
     m_itemStarts.clear();
+    m_itemVertices.clear();
+    m_itemShapes.clear();
     UpdateMatrix();
 }
 
@@ -71,6 +75,72 @@ void DrawList::PopOpacity() {
     if (m_opacities.size() > 1) m_opacities.pop_back();
 }
 
+void DrawList::BeginItem(uint32_t firstVertex) {
+    m_itemStarts.push_back(static_cast<uint32_t>(m_indices.size()));
+    m_itemVertices.push_back(firstVertex);
+}
+
+void DrawList::EndItem() {
+    // Hashed once here rather than by whoever compares frames, so an item handed on from an
+    // earlier list (AppendItems) brings its hash along.
+    HashMix h;
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (size_t i = m_itemStarts.back(); i < m_indices.size(); ++i) {
+        const uint32_t index = m_indices[i];
+        if (index >= m_vertices.size()) continue;
+        const Vertex& v = m_vertices[index];
+        h.Add(v.position.x);
+        h.Add(v.position.y);
+        h.Add(v.uv.x);
+        h.Add(v.uv.y);
+        h.Add(uint64_t(v.color));
+        x0 = std::min(x0, v.position.x);
+        y0 = std::min(y0, v.position.y);
+        x1 = std::max(x1, v.position.x);
+        y1 = std::max(y1, v.position.y);
+    }
+    m_itemShapes.push_back({h.h, x0, y0, x1, y1});
+}
+
+void DrawList::AppendItems(const DrawList& from, size_t first, size_t end) {
+    end = std::min(end, from.ItemCount());
+    if (first >= end) return;
+    const auto vertexEnd = [&](size_t k) { return k < from.ItemCount() ? from.m_itemVertices[k] : uint32_t(from.m_vertices.size()); };
+    const auto indexEnd = [&](size_t k) { return k < from.ItemCount() ? from.m_itemStarts[k] : uint32_t(from.m_indices.size()); };
+    const uint32_t v0 = from.m_itemVertices[first], v1 = vertexEnd(end);
+    const uint32_t i0 = from.m_itemStarts[first], i1 = indexEnd(end);
+    const uint32_t vbase = static_cast<uint32_t>(m_vertices.size());
+    const uint32_t ibase = static_cast<uint32_t>(m_indices.size());
+    const size_t items = m_itemStarts.size();
+    m_vertices.insert(m_vertices.end(), from.m_vertices.begin() + v0, from.m_vertices.begin() + v1);
+    // Sized first and written through pointers: a canvas hands on thousands of items a frame.
+    m_indices.resize(ibase + (i1 - i0));
+    m_itemStarts.resize(items + (end - first));
+    m_itemVertices.resize(items + (end - first));
+    const auto rebase = [](const uint32_t* src, size_t n, uint32_t from0, uint32_t to0, uint32_t* dst) {
+        for (size_t i = 0; i < n; ++i) dst[i] = src[i] - from0 + to0;
+    };
+    rebase(from.m_indices.data() + i0, i1 - i0, v0, vbase, m_indices.data() + ibase);
+    rebase(from.m_itemStarts.data() + first, end - first, i0, ibase, m_itemStarts.data() + items);
+    rebase(from.m_itemVertices.data() + first, end - first, v0, vbase, m_itemVertices.data() + items);
+    m_itemShapes.insert(m_itemShapes.end(), from.m_itemShapes.begin() + std::ptrdiff_t(first),
+                        from.m_itemShapes.begin() + std::ptrdiff_t(end));
+    // The commands the range runs through, cut to it; one that continues the last one here
+    // (same texture and clip) extends it, as CommandFor would have.
+    auto c = std::upper_bound(from.m_commands.begin(), from.m_commands.end(), i0,
+                              [](uint32_t i, const DrawCommand& cmd) { return i < cmd.firstIndex; });
+    if (c != from.m_commands.begin()) --c;
+    for (; c != from.m_commands.end() && c->firstIndex < i1; ++c) {
+        const uint32_t lo = std::max(i0, c->firstIndex), hi = std::min(i1, c->firstIndex + c->indexCount);
+        if (hi <= lo) continue;
+        const uint32_t at = ibase + (lo - i0);
+        if (m_commands.empty() || m_commands.back().texture != c->texture || m_commands.back().clip != c->clip ||
+            m_commands.back().firstIndex + m_commands.back().indexCount != at)
+            m_commands.push_back({c->texture, c->clip, at, 0});
+        m_commands.back().indexCount += hi - lo;
+    }
+}
+
 DrawCommand& DrawList::CommandFor(const std::shared_ptr<const Texture>& requested) {
     // Plain colour needs no sampling; both renderers draw a null texture as white.
     static const std::shared_ptr<const Texture> none;
@@ -94,20 +164,21 @@ void DrawList::AddMesh(const std::shared_ptr<const Texture>& texture, std::span<
                        std::span<const uint32_t> indices) {
     if (vertices.empty() || indices.size() < 3 || m_clips.back().Empty() || Opacity() <= 0) return;
     DrawCommand& cmd = CommandFor(texture);
-    m_itemStarts.push_back(static_cast<uint32_t>(m_indices.size()));
     uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    BeginItem(base);
     float opacity = Opacity();
     for (const Vertex& v : vertices) m_vertices.push_back({ToPixels(v.position), v.uv, ScaleColor(v.color, opacity)});
     size_t whole = indices.size() - indices.size() % 3;
     for (size_t i = 0; i < whole; ++i) m_indices.push_back(base + indices[i]);
     cmd.indexCount += static_cast<uint32_t>(whole);
+    EndItem();
 }
 
 void DrawList::QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&p)[4], const Rect& uv,
                           uint32_t color) {
     DrawCommand& cmd = CommandFor(texture);
-    m_itemStarts.push_back(static_cast<uint32_t>(m_indices.size()));
     uint32_t base = static_cast<uint32_t>(m_vertices.size());
+    BeginItem(base);
     // Corners are bottom-left, bottom-right, top-right, top-left; uv y grows downwards.
     m_vertices.push_back({p[0], {uv.x, uv.YMax()}, color});
     m_vertices.push_back({p[1], {uv.XMax(), uv.YMax()}, color});
@@ -115,6 +186,7 @@ void DrawList::QuadPixels(const std::shared_ptr<const Texture>& texture, const g
     m_vertices.push_back({p[3], {uv.x, uv.y}, color});
     for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m_indices.push_back(base + i);
     cmd.indexCount += 6;
+    EndItem();
 }
 
 void DrawList::AddQuad(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&corners)[4], const Rect& uv,

@@ -18,6 +18,13 @@ namespace rt {
 
 class TextLayout;
 
+// What an item draws, apart from its texture and clip: a hash of its vertices in index order
+// and their bounds in frame pixels (empty bounds are +inf/-inf).
+struct ItemShape {
+    uint64_t hash = 0;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 // What one frame draws, in submission order: later triangles cover earlier ones. Positions given
 // to Add… are local units; the current transform takes them to the world and the camera to frame
 // pixels, so a renderer only sees pixels. Triangles that share a texture and a clip rectangle are
@@ -77,10 +84,18 @@ public:
     // Where each drawn item (a quad, a glyph, a mesh) starts in Indices(), in order; an item ends
     // where the next begins. What changed between two lists is found item by item (DamageTracker).
     std::span<const uint32_t> ItemStarts() const { return m_itemStarts; }
+    std::span<const ItemShape> ItemShapes() const { return m_itemShapes; }
+    size_t ItemCount() const { return m_itemStarts.size(); }
+    // Appends items [first, end) of `from` as they were drawn there (pixels, colours, texture
+    // and clip), batched as if they had been added here: a canvas that did not change hands on
+    // what it drew last time instead of drawing it again.
+    void AppendItems(const DrawList& from, size_t first, size_t end);
 
 private:
     void UpdateMatrix();
     DrawCommand& CommandFor(const std::shared_ptr<const Texture>& texture);
+    void BeginItem(uint32_t firstVertex);
+    void EndItem();
     void QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&pixels)[4], const Rect& uv,
                     uint32_t color);
 
@@ -94,6 +109,8 @@ private:
     std::vector<uint32_t> m_indices;
     std::vector<DrawCommand> m_commands;
     std::vector<uint32_t> m_itemStarts;
+    std::vector<uint32_t> m_itemVertices;  // each item's first vertex; its vertices run to the next's
+    std::vector<ItemShape> m_itemShapes;
 };
 
 }  // namespace rt

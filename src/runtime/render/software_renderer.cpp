@@ -12,8 +12,10 @@ namespace {
 // A band of a phone-sized frame stays in the core's cache while everything over it is drawn,
 // and threads taking bands in turn even out bands of uneven work.
 constexpr int kBandRows = 64;
-// Lists smaller than this are not worth waking the workers for.
+// Lists smaller than this, or damage smaller than this many pixels, are not worth waking the
+// workers for (a hop of a badge is a few bands of a few dozen pixels).
 constexpr size_t kMinTrianglesForThreads = 64;
+constexpr long long kMinPixelsForThreads = 256 * 256;
 
 std::atomic<uint64_t> g_stamps{0};
 
@@ -55,7 +57,11 @@ bool StartsWithOpaqueCover(const DrawList& list, int w, int h) {
 
 SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads)
     : m_frame(std::max(1, size.x), std::max(1, size.y)), m_target(m_frame) {
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the browser build has no threads: bands are drawn in turn on the caller's
+#else
     if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+#endif
     m_threads = threads;
 }
 
@@ -154,7 +160,10 @@ void SoftwareRenderer::Submit(const DrawList& list) {
     }
     const int tasks = int(m_tasks.size());
     auto task = [&](int t) { DrawBand(list, m_tasks[size_t(t)]); };
-    if (m_threads > 1 && tasks > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads) {
+    long long pixels = 0;
+    for (const RectInt& r : m_tasks) pixels += (long long)r.width * r.height;
+    if (m_threads > 1 && tasks > 1 && list.Indices().size() / 3 >= kMinTrianglesForThreads &&
+        pixels >= kMinPixelsForThreads) {
         if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
         m_workers->Run(tasks, task);
     } else {

@@ -64,6 +64,9 @@ bool SdlAudioBackend::OpenDevice(std::string& reason) {
     m_device->id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (m_device->id == 0) {
         reason = SDL_GetError();
+        // Left up, the subsystem looks for new devices every second for as long as the game runs.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        m_device->initialized = false;
         return false;
     }
     SDL_PauseAudioDevice(m_device->id, 0);
@@ -98,12 +101,17 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Unopened() {
 
 void SdlAudioBackend::OpenLater() {
     if (m_opener.joinable()) return;
-    m_opener = std::thread([this] {
+    auto open = [this] {
         std::string reason;
-        const bool open = OpenDevice(reason);
+        const bool opened = OpenDevice(reason);
         std::lock_guard guard(m_device->lock);
-        if (!open) m_device->failure = reason.empty() ? "unknown" : reason;
-    });
+        if (!opened) m_device->failure = reason.empty() ? "unknown" : reason;
+    };
+#ifdef __EMSCRIPTEN__
+    open();  // no threads in the browser; opening the page's audio does not block
+#else
+    m_opener = std::thread(open);
+#endif
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -20,6 +20,8 @@ namespace rt {
 
 namespace {
 
+bool g_drawCaching = true;
+
 std::vector<Canvas*>& EnabledCanvases() {
     static std::vector<Canvas*> list;
     return list;
@@ -53,6 +55,25 @@ bool InsideRect(const RectTransform& rt, glm::vec2 world, glm::vec2* local = nul
 
 }  // namespace
 
+// What the canvas drew last and under what: the items as drawn, and which of them each entry drew.
+struct Canvas::DrawCache {
+    DrawList items;
+    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in `items`
+    std::vector<std::pair<uint32_t, uint32_t>> nextItems;   // the same, being drawn
+    uint64_t version = 0;
+    uint64_t serial = 0;  // transforms changed after this were not seen by it
+    Camera camera;
+    glm::ivec2 frame{0, 0};
+    RectInt clip;
+    float opacity = 1;
+    bool valid = false;
+};
+
+Canvas::Canvas() = default;
+Canvas::~Canvas() = default;
+
+void Canvas::SetDrawCaching(bool on) { g_drawCaching = on; }
+
 void Canvas::Awake() { gameObject().UseTransform<RectTransform>(); }
 
 void Canvas::OnEnable() {
@@ -68,6 +89,7 @@ void Canvas::OnDisable() {
     m_raycastOrder.clear();
     m_masks.clear();
     m_builtVersion = 0;
+    m_cache.reset();  // nor keeps its textures alive while it is away
     UiChanges::Touch();
 }
 
@@ -175,12 +197,49 @@ size_t Canvas::GraphicCount() const {
                                              [](const Entry& e) { return e.step == Step::Draw; }));
 }
 
+namespace {
+// Whether what was drawn from `t` when the change sequence stood at `serial` still holds.
+bool Unmoved(const Transform& t, uint64_t serial) { return !t.WorldPending() && t.ChangeSerial() <= serial; }
+}  // namespace
+
+bool Canvas::CanHandOn(const DrawList& list, const Camera& cam, glm::ivec2 frame) const {
+    const DrawCache* c = m_cache.get();
+    if (!g_drawCaching || !c || !c->valid || c->version != UiChanges::Version() || c->frame != frame ||
+        c->entryItems.size() != m_entries.size() || c->camera.Position() != cam.Position() ||
+        c->camera.Size() != cam.Size() || c->camera.Viewport() != cam.Viewport() || c->clip != list.CurrentClip() ||
+        c->opacity != list.Opacity())
+        return false;
+    // A moved mask moves the clip of everything inside it.
+    for (const Entry& e : m_entries)
+        if (e.step == Step::PushClip && !Unmoved(*e.rect, c->serial)) return false;
+    return true;
+}
+
 void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
     Refresh(frame);
     const Camera cam = ViewCamera(frame);
     list.SetCamera(cam);
+    if (!m_cache) m_cache = std::make_unique<DrawCache>();
+    DrawCache& cache = *m_cache;
+    const bool handOn = CanHandOn(list, cam, frame);
+    // Anything that changes from here on (a layout applied while drawing) is drawn again next time.
+    const uint64_t serial = Transform::LastChangeSerial();
+    const uint64_t version = UiChanges::Version();
+    const RectInt startClip = list.CurrentClip();
+    const float startOpacity = list.Opacity();
+    const size_t first = list.ItemCount();
+    std::vector<std::pair<uint32_t, uint32_t>>& ranges = cache.nextItems;
+    ranges.assign(m_entries.size(), {0, 0});
+    // Unchanged items are handed on in runs, as few copies as there are changed graphics between them.
+    size_t runFirst = 0, runEnd = 0;
+    auto flush = [&] {
+        list.AppendItems(cache.items, runFirst, runEnd);
+        runFirst = runEnd = 0;
+    };
+    size_t afresh = 0, handedOn = 0;
     const float cameraPpu = cam.PixelsPerUnit();
-    for (const Entry& e : m_entries) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
         switch (e.step) {
             case Step::PushOpacity: list.PushOpacity(e.opacity); break;
             case Step::PopOpacity: list.PopOpacity(); break;
@@ -190,15 +249,46 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
                 break;
             case Step::PopClip: list.PopClip(); break;
             case Step::Draw: {
+                const uint32_t at = uint32_t(list.ItemCount() - first + (runEnd - runFirst));
+                if (handOn && Unmoved(*e.rect, cache.serial)) {
+                    const auto [from, to] = cache.entryItems[i];
+                    if (runEnd != from) {
+                        flush();
+                        runFirst = runEnd = from;
+                    }
+                    runEnd = to;
+                    ranges[i] = {at, at + (to - from)};
+                    ++handedOn;
+                    break;
+                }
+                flush();
                 const glm::mat4& m = e.rect->LocalToWorld();
                 list.SetTransform(Flatten(m));
                 const float ppu = cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y);
                 e.graphic->Populate(list, ppu);
+                ranges[i] = {at, uint32_t(list.ItemCount() - first)};
+                ++afresh;
                 break;
             }
         }
     }
+    flush();
     list.SetTransform(glm::mat3(1.0f));
+    // A reference drawing leaves the kept frame as it was: it still tells what changed since.
+    if (!g_drawCaching) return;
+    m_drawnAfresh = afresh;
+    m_handedOn = handedOn;
+    // Kept for the next frame: what this one drew, whichever way.
+    cache.items.Clear(frame);
+    cache.items.AppendItems(list, first, list.ItemCount());
+    std::swap(cache.entryItems, ranges);
+    cache.version = version;
+    cache.serial = serial;
+    cache.camera = cam;
+    cache.frame = frame;
+    cache.clip = startClip;
+    cache.opacity = startOpacity;
+    cache.valid = true;
 }
 
 void Canvas::Raycast(glm::vec2 screen, glm::ivec2 frame, std::vector<RaycastResult>& out) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/template/type_registry.h"
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +54,17 @@ public:
     void Raycast(glm::vec2 screen, glm::ivec2 framePixels, std::vector<RaycastResult>& out);
     size_t GraphicCount() const;
 
+    // What a canvas drew is kept: the next frame draws again only the graphics whose rectangle
+    // moved (or every one after anything else changed) and hands on the rest as drawn. Off, every
+    // frame draws everything (a reference to compare against). On by default.
+    static void SetDrawCaching(bool on);
+    // Graphics the last Draw drew afresh and handed on from the frame before.
+    size_t LastDrawnAfresh() const { return m_drawnAfresh; }
+    size_t LastHandedOn() const { return m_handedOn; }
+
+    Canvas();
+    ~Canvas() override;
+
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -76,14 +88,18 @@ private:
         RectTransform* rect = nullptr;
         int parent = -1;
     };
+    struct DrawCache;
     void Rebuild();
     void Collect(Transform& t, bool blocks, int mask);
+    bool CanHandOn(const DrawList& list, const Camera& camera, glm::ivec2 frame) const;
 
     std::vector<Entry> m_entries;
     std::vector<Mask> m_masks;
     std::vector<int> m_raycastOrder;  // entry indices of ray-cast targets, top first
     uint64_t m_builtVersion = 0;
     uint64_t m_enableSerial = 0;
+    std::unique_ptr<DrawCache> m_cache;
+    size_t m_drawnAfresh = 0, m_handedOn = 0;
 };
 
 }  // namespace rt

@@ -3,6 +3,7 @@
 #include "runtime/core/game_object.h"
 #include "runtime/ui/canvas_group.h"
 #include "runtime/ui/rect_transform.h"
+#include "runtime/ui/ui_changes.h"
 
 namespace rt {
 
@@ -70,7 +71,11 @@ void Selectable::OnDisable() {
 }
 
 void Selectable::Update() {
-    // A canvas group above may have changed what is allowed.
+    // A canvas group above may have changed what is allowed; groups, activation and parents all
+    // move the UI change count, so an unchanged count needs no walk up the tree.
+    const uint64_t version = UiChanges::Version();
+    if (version == m_checkedVersion) return;
+    m_checkedVersion = version;
     if (CurrentState() != m_shown) ApplyState(false);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "runtime/template/type_registry.h"
 #include "runtime/core/behaviour.h"
 #include "runtime/core/ref.h"
@@ -55,6 +56,7 @@ private:
     bool m_pointerDown = false;
     SelectionState m_shown = SelectionState::Normal;
     bool m_shownOnce = false;
+    uint64_t m_checkedVersion = 0;  // the UI change count when the groups above were last asked
 };
 
 }  // namespace rt

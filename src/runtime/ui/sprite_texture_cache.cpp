@@ -32,8 +32,10 @@ struct State {
     uint64_t tick = 0, frame = 0;
     SpriteTextureCache::Stats stats;
 };
+// Never destroyed: a raster dropped at exit releases its source, whose destructor drops that
+// source's rasters here again, which a half-destroyed map would not survive.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 
@@ -43,6 +45,10 @@ void Erase(State& s, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
     ++s.stats.evictions;
 }
 
+// Held elsewhere too (a draw list, a canvas that hands on what it drew), a raster is on screen
+// without being asked for again, and dropping it would free nothing.
+bool Held(const Entry& e) { return e.texture.use_count() > 1; }
+
 // A sprite scaled by an animation is drawn at a new size every frame; of the sizes of one source
 // drawn neither in this frame nor the one before, only the latest few are kept.
 constexpr size_t kOldSizesPerSource = 2;
@@ -50,18 +56,19 @@ constexpr size_t kOldSizesPerSource = 2;
 void TrimOldSizes(State& s, uint64_t source) {
     std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> old;
     for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-        if (it->first.source == source && it->second.lastFrame + 1 < s.frame) old.push_back(it);
+        if (it->first.source == source && it->second.lastFrame + 1 < s.frame && !Held(it->second)) old.push_back(it);
     if (old.size() <= kOldSizesPerSource) return;
     std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
     for (size_t i = kOldSizesPerSource; i < old.size(); ++i) Erase(s, old[i]);
 }
 
-// Least recently used first, never what this frame draws.
+// Least recently used first, never what this frame draws or what is still held.
 void Trim(State& s) {
     while (s.stats.bytes > s.budget) {
         auto victim = s.entries.end();
         for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
-            if (it->second.lastFrame != s.frame && (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
+            if (it->second.lastFrame != s.frame && !Held(it->second) &&
+                (victim == s.entries.end() || it->second.lastUse < victim->second.lastUse))
                 victim = it;
         if (victim == s.entries.end()) return;
         Erase(s, victim);
@@ -105,10 +112,14 @@ void SpriteTextureCache::Drop(uint64_t source) {
 void SpriteTextureCache::BeginFrame() {
     State& s = S();
     ++s.frame;
-    for (auto it = s.entries.begin(); it != s.entries.end();) {
-        auto next = std::next(it);
-        if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
-        it = next;
+    // Idle sizes are looked for every eighth of the idle limit, not every frame.
+    if (s.frame % std::max<uint64_t>(1, s.idleFrames / 8) == 0) {
+        for (auto it = s.entries.begin(); it != s.entries.end();) {
+            auto next = std::next(it);
+            if (Held(it->second)) it->second.lastFrame = s.frame;
+            else if (s.frame - it->second.lastFrame > s.idleFrames) Erase(s, it);
+            it = next;
+        }
     }
     Trim(s);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
 namespace rt {
@@ -8,11 +9,12 @@ namespace rt {
 // rebuilt only then.
 class UiChanges {
 public:
-    static void Touch() { ++s_version; }
-    static uint64_t Version() { return s_version; }
+    static void Touch() { s_version.fetch_add(1, std::memory_order_relaxed); }
+    static uint64_t Version() { return s_version.load(std::memory_order_relaxed); }
 
 private:
-    static inline uint64_t s_version = 1;
+    // Scenes are also built on workers: no touch may be lost.
+    static inline std::atomic<uint64_t> s_version{1};
 };
 
 }  // namespace rt

@@ -25,6 +25,9 @@
 namespace rt {
 
 namespace {
+// A change within this share of the frame (1 / kGentleShare) is a small one.
+constexpr long long kGentleShare = 32;
+
 struct State {
     Engine* engine = nullptr;
     Renderer* renderer = nullptr;
@@ -37,6 +40,7 @@ struct State {
     uint64_t lastStamp = 0;
     bool redraw = true;
     bool onDemand = false;
+    bool smallChange = false;  // the last change drawn covered a small part of the frame
     double buildSeconds = 0;
 };
 State& S() {
@@ -75,6 +79,11 @@ void UiSystem::Install(Engine& engine, Renderer* renderer) {
 }
 
 void UiSystem::SetDrawOnDemand(bool onDemand) { S().onDemand = onDemand; }
+
+void UiSystem::SetRenderer(Renderer* renderer) {
+    S().renderer = renderer;
+    S().redraw = true;
+}
 
 void UiSystem::Uninstall() {
     State& s = S();
@@ -124,10 +133,19 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
     s.redraw = false;
     s.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (damage.empty() && !FrameCapture::Pending()) return;
+    if (damage.empty() && !FrameCapture::Pending()) {
+        if (s.smallChange) Wake::TweensGently();
+        return;
+    }
     // What changed the picture may go on changing it (from an Update that says nothing), so a
     // changed frame is followed by one more; a still screen sleeps after one unchanged frame.
-    Wake::NextFrame();
+    // A change to a small part of the picture (a badge's hop) goes on at half the frame rate
+    // unless something else wants more: such motion is a pixel or two a frame.
+    long long area = 0;
+    for (const RectInt& r : damage) area += (long long)r.width * r.height;
+    s.smallChange = !s.damage.Everything() && area * kGentleShare <= (long long)frame.x * frame.y;
+    if (s.smallChange) Wake::NextFrameGently();
+    else Wake::NextFrame();
     if (!s.damage.Everything()) renderer.SetDamage(damage);
     renderer.BeginFrame(background);
     renderer.Submit(s.list);

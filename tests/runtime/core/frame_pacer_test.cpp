@@ -144,4 +144,49 @@ TEST(FramePacer, RoutineWaitsWakeTheLoopOnTime) {
     rt::Time::SetTimeScale(1);
 }
 
+TEST(FramePacer, ASmallChangeGoesOnAtHalfTheFrameRateUnlessInputOrAFullRateAskerComes) {
+    PacedLoop loop;
+    loop.RunUntil(101);
+    float value = 0;
+    bool fullRate = false;
+    rt::GameObject* go = rt::GameObject::Create("badge");
+    rt::Tween hop;
+    loop.h.Engine().AddHook(rt::EnginePhase::Input, [&] {
+        if (loop.input && !hop.IsActive())
+            hop = rt::Tweens::To(go, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 2.0f);
+    });
+    // As the drawing says after a frame in which only a small part of the picture changed.
+    loop.h.Engine().AddHook(rt::EnginePhase::Draw, [&] {
+        if (hop.IsActive()) rt::Wake::NextFrameGently();
+        if (fullRate) rt::Wake::NextFrame();
+    });
+    loop.Input();
+    const double start = loop.now;
+    loop.RunUntil(start + 1);
+    const size_t gentle = loop.FramesBetween(start, start + 1);
+    EXPECT_GE(gentle, 28u);
+    EXPECT_LE(gentle, 32u);
+    EXPECT_GT(value, 0.0f);
+    EXPECT_LT(value, 1.0f);
+    // Input in the middle of a gentle wait is stepped at the frame rate, not two frames on.
+    loop.now += 0.005;
+    const double pressed = loop.now;
+    loop.Input();
+    EXPECT_LE(loop.frames.back() - pressed, 1.0 / 60 + 1e-9);
+    // Something else that moves asks for the full rate, and gets it.
+    fullRate = true;
+    const double from = loop.now;
+    loop.RunUntil(from + 0.5);
+    const size_t full = loop.FramesBetween(from, from + 0.5);
+    EXPECT_GE(full, 28u);
+    EXPECT_LE(full, 31u);
+    fullRate = false;
+    loop.RunUntil(start + 1.95);
+    EXPECT_LT(value, 1.0f);
+    loop.RunUntil(start + 2.05);
+    EXPECT_EQ(value, 1.0f) << "the tween keeps its time at the lower rate";
+    loop.RunUntil(start + 10);
+    EXPECT_LE(loop.FramesBetween(start + 2.1, start + 10), 1u) << "asleep once it is done";
+}
+
 }  // namespace

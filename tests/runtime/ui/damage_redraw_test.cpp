@@ -60,6 +60,7 @@ struct DamageRedraw : ::testing::Test {
     rt::UiImage* piece = nullptr;
     rt::CanvasGroup* banner = nullptr;
     rt::VerticalGradient* backdrop = nullptr;
+    rt::Canvas* canvas = nullptr;
     int partialFrames = 0;
     uint64_t stamp = 0;
 
@@ -71,23 +72,24 @@ struct DamageRedraw : ::testing::Test {
         rt::GameObject::Create("EventSystem")->AddComponent<rt::EventSystem>();
         camera = rt::GameObject::Create("Camera")->AddComponent<rt::SceneCamera>();
         camera->SetBackgroundColor(rt::Color::FromHex(0xF4F1EA));
-        rt::GameObject* canvas = MakeCanvas();
-        backdrop = MakeRect("Backdrop", &canvas->transform(), {0, 0}, {1080, 1920})->AddComponent<rt::VerticalGradient>();
+        rt::GameObject* root = MakeCanvas();
+        canvas = root->GetComponent<rt::Canvas>();
+        backdrop = MakeRect("Backdrop", &root->transform(), {0, 0}, {1080, 1920})->AddComponent<rt::VerticalGradient>();
         backdrop->SetKeys({{rt::Color::FromHex(0xFBE7C6), 0}, {rt::Color::FromHex(0xB4E4FF), 1}}, {{0.85f, 0}, {1, 1}});
         const auto hex = HexSprite();
         for (int row = 0; row < 8; ++row)
             for (int col = 0; col < 6; ++col) {
-                auto* t = MakeImage("Tile", &canvas->transform(), {-300.0f + col * 120.0f + (row % 2) * 60.0f, 400.0f - row * 90.0f},
+                auto* t = MakeImage("Tile", &root->transform(), {-300.0f + col * 120.0f + (row % 2) * 60.0f, 400.0f - row * 90.0f},
                                     {110, 95});
                 t->SetSprite(hex);
                 t->SetColor(rt::Color::FromHex(0x8FB8DE));
                 tiles.push_back(t);
             }
-        piece = MakeImage("Piece", &canvas->transform(), {0, -600}, {140, 121});
+        piece = MakeImage("Piece", &root->transform(), {0, -600}, {140, 121});
         piece->SetSprite(hex);
         piece->SetColor(rt::Color::FromHex(0xE8707E));
         piece->gameObject().AddComponent<Follower>();
-        rt::GameObject* group = MakeRect("Banner", &canvas->transform(), {0, 750}, {700, 160});
+        rt::GameObject* group = MakeRect("Banner", &root->transform(), {0, 750}, {700, 160});
         banner = group->AddComponent<rt::CanvasGroup>();
         group->AddComponent<rt::UiImage>()->SetColor(rt::Color{0.2f, 0.2f, 0.3f, 0.8f});
         auto* label = MakeRect("Label", &group->transform(), {0, 0}, {660, 120})->AddComponent<rt::Text>();
@@ -97,12 +99,14 @@ struct DamageRedraw : ::testing::Test {
     }
     ~DamageRedraw() override { rt::UiSystem::Uninstall(); }
 
-    // Steps a frame and checks it against the same list drawn whole into a new frame.
+    // Steps a frame and checks it against every graphic drawn afresh, whole, into a new frame.
     void StepAndCompare(const std::string& what) {
         h.Step();
         const glm::ivec2 size = renderer->OutputSize();
         rt::DrawList list;
+        rt::Canvas::SetDrawCaching(false);
         rt::UiSystem::BuildFrame(list, size);
+        rt::Canvas::SetDrawCaching(true);
         rt::SoftwareRenderer full(size, 1);
         full.BeginFrame(camera->BackgroundColor());
         full.Submit(list);
@@ -164,6 +168,38 @@ TEST_F(DamageRedraw, EqualsAFullRedrawThroughDragFadeThemeAndResize) {
     piece->gameObject().SetActive(false);
     StepAndCompare("piece removed after resize");
     EXPECT_GT(partialFrames, 20);
+}
+
+TEST_F(DamageRedraw, AGraphicMovedByItsTransformAloneIsDrawnAgainWhileTheRestIsHandedOn) {
+    StepAndCompare("first frame");
+    StepAndCompare("still");
+    const size_t graphics = canvas->GraphicCount();
+    EXPECT_EQ(canvas->LastHandedOn(), graphics) << "an unchanged canvas draws nothing afresh";
+    // A hop: a tween sets the local position and nothing else, frame after frame.
+    rt::Transform& hop = tiles[13]->transform();
+    const glm::vec3 home = hop.LocalPosition();
+    for (int i = 1; i <= 6; ++i) {
+        hop.SetLocalPosition(home + glm::vec3(0, 7.0f * float(i), 0));
+        const uint64_t before = stamp;
+        StepAndCompare("hop " + std::to_string(i));
+        EXPECT_NE(stamp, before) << "hop " << i << " changed nothing on screen";
+        EXPECT_EQ(canvas->LastDrawnAfresh(), 1u) << "hop " << i;
+        EXPECT_EQ(canvas->LastHandedOn(), graphics - 1) << "hop " << i;
+    }
+    // The banner moves, and its label with it: both are drawn again, over and under others.
+    rt::Transform& group = banner->transform();
+    group.SetLocalPosition(group.LocalPosition() + glm::vec3(37, -405, 0));
+    StepAndCompare("banner over the tiles");
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 2u);
+    hop.SetLocalPosition(home);
+    StepAndCompare("hop landed");
+    // A change that is not a move (a colour) draws everything afresh, then handing on resumes.
+    tiles[2]->SetColor(rt::Color::FromHex(0x5DA271));
+    StepAndCompare("recoloured");
+    EXPECT_EQ(canvas->LastDrawnAfresh(), graphics);
+    StepAndCompare("still again");
+    EXPECT_EQ(canvas->LastHandedOn(), graphics);
+    EXPECT_GT(partialFrames, 8);
 }
 
 TEST(DamageTracker, MarksOldAndNewBoundsOfWhatChanged) {

@@ -140,7 +140,7 @@ TEST_F(SvgFixture, RepeatedFramesDrawTheSameRasters) {
     EXPECT_EQ(Textures(), first) << "an unchanged screen gives an identical frame, so it is not drawn again";
     ASSERT_EQ(first.size(), 1u) << "three images of one size share one raster and batch";
     EXPECT_EQ(rt::SpriteTextureCache::GetStats().misses, stats.misses);
-    EXPECT_GT(rt::SpriteTextureCache::GetStats().hits, stats.hits);
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().hits, stats.hits) << "an unchanged canvas hands on what it drew";
     EXPECT_EQ(stats.entries, 1u);
 }
 

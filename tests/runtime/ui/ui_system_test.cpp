@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/core/wake.h"
 #include "runtime/render/renderer.h"
+#include "runtime/tween/tweens.h"
 #include "support/harness.h"
 #include "ui_fixture.h"
 
@@ -36,5 +38,69 @@ TEST(UiSystem, AnUnchangedFrameIsNotDrawnAgain) {
     rt::UiSystem::RequestRedraw();  // the window was exposed
     h.Step();
     EXPECT_EQ(renderer.frames, 4);
+    rt::UiSystem::Uninstall();
+}
+
+TEST(UiSystem, ASmallChangeAsksForTheNextFrameGentlyAndALargeOneAtTheFrameRate) {
+    testing_support::Harness h;
+    CountingRenderer renderer;
+    rt::UiSystem::Install(h.Engine(), &renderer);
+    auto* canvas = ui_test::MakeCanvas();
+    auto* badge = ui_test::MakeImage("badge", &canvas->transform(), {300, 700}, {60, 60});
+    auto* sheet = ui_test::MakeImage("sheet", &canvas->transform(), {0, -2000}, {1080, 900});
+    h.Step(2);
+    struct Case {
+        const char* what;
+        rt::Transform* moved;
+        glm::vec3 to;
+        bool gentle;
+    };
+    const Case cases[] = {{"a badge hops", &badge->transform(), {300, 706, 0}, true},
+                          {"a sheet slides in", &sheet->transform(), {0, -500, 0}, false},
+                          {"the badge lands", &badge->transform(), {300, 700, 0}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.moved->SetLocalPosition(c.to);
+        rt::Wake::BeginFrame();
+        const int before = renderer.frames;
+        h.Step();
+        EXPECT_EQ(renderer.frames, before + 1);
+        EXPECT_EQ(rt::Wake::SecondsUntilDue(h.Engine()), 0.0) << "a changed frame is followed by one more";
+        EXPECT_EQ(rt::Wake::LastDueGentle(), c.gentle);
+    }
+    rt::Wake::BeginFrame();
+    h.Step();
+    EXPECT_GT(rt::Wake::SecondsUntilDue(h.Engine()), 0.0) << "then it sleeps";
+    // A tween's frame that moves nothing a whole pixel: gentle after a small change, not after a large one.
+    float value = 0;
+    rt::Tween tween = rt::Tweens::To(&badge->gameObject(), [&] { return value; }, [&](float v) { value = v; }, 1.0f, 5.0f);
+    for (const bool large : {false, true}) {
+        if (large) {
+            sheet->transform().SetLocalPosition({0, 0, 0});
+            h.Step();
+        }
+        rt::Wake::BeginFrame();
+        const int before = renderer.frames;
+        h.Step();
+        EXPECT_EQ(renderer.frames, before);
+        EXPECT_EQ(rt::Wake::SecondsUntilDue(h.Engine()), 0.0);
+        EXPECT_EQ(rt::Wake::LastDueGentle(), !large);
+    }
+    tween.Kill();
+    rt::UiSystem::Uninstall();
+}
+
+// The windowed game is built before its window exists: installed without a renderer, it draws
+// nothing until it is given one, and then the frame as it stands, once.
+TEST(UiSystem, ARendererGivenLaterGetsTheFrameAsItStands) {
+    testing_support::Harness h;
+    rt::UiSystem::Install(h.Engine(), nullptr);
+    auto* canvas = ui_test::MakeCanvas();
+    ui_test::MakeImage("img", &canvas->transform(), {0, 0}, {100, 100});
+    h.Step(3);
+    CountingRenderer renderer;
+    rt::UiSystem::SetRenderer(&renderer);
+    h.Step(3);
+    EXPECT_EQ(renderer.frames, 1);
     rt::UiSystem::Uninstall();
 }
