@@ -1,6 +1,7 @@
 #include "runtime/render/draw_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "runtime/render/hash_mix.h"
@@ -10,8 +11,14 @@ namespace rt {
 
 DrawList::DrawList(glm::ivec2 framePixels) { Clear(framePixels); }
 
+uint64_t DrawList::Stamp::Next() {
+    static std::atomic<uint64_t> stamps{0};
+    return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void DrawList::Clear(glm::ivec2 framePixels) {
     m_frame = framePixels;
+    m_generation.value = Stamp::Next();
     m_camera = Camera::PixelPerfect(framePixels);
     m_transform = glm::mat3(1.0f);
     m_clips.assign(1, RectInt{0, 0, framePixels.x, framePixels.y});

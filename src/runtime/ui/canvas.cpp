@@ -57,8 +57,9 @@ bool InsideRect(const RectTransform& rt, glm::vec2 world, glm::vec2* local = nul
 
 // What the canvas drew last and under what: the items as drawn, and which of them each entry drew.
 struct Canvas::DrawCache {
-    DrawList items;
-    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in `items`
+    const DrawList* list = nullptr;  // only compared, never followed: it may be gone
+    uint64_t generation = 0;         // the list's, when this canvas drew into it
+    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in that list
     std::vector<std::pair<uint32_t, uint32_t>> nextItems;   // the same, being drawn
     uint64_t version = 0;
     uint64_t serial = 0;  // transforms changed after this were not seen by it
@@ -202,9 +203,10 @@ namespace {
 bool Unmoved(const Transform& t, uint64_t serial) { return !t.WorldPending() && t.ChangeSerial() <= serial; }
 }  // namespace
 
-bool Canvas::CanHandOn(const DrawList& list, const Camera& cam, glm::ivec2 frame) const {
+bool Canvas::CanHandOn(const DrawList& list, const DrawList* previous, const Camera& cam, glm::ivec2 frame) const {
     const DrawCache* c = m_cache.get();
-    if (!g_drawCaching || !c || !c->valid || c->version != UiChanges::Version() || c->frame != frame ||
+    if (!g_drawCaching || !c || !c->valid || !previous || previous != c->list || previous == &list ||
+        previous->Generation() != c->generation || c->version != UiChanges::Version() || c->frame != frame ||
         c->entryItems.size() != m_entries.size() || c->camera.Position() != cam.Position() ||
         c->camera.Size() != cam.Size() || c->camera.Viewport() != cam.Viewport() || c->clip != list.CurrentClip() ||
         c->opacity != list.Opacity())
@@ -215,25 +217,24 @@ bool Canvas::CanHandOn(const DrawList& list, const Camera& cam, glm::ivec2 frame
     return true;
 }
 
-void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
+void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
     Refresh(frame);
     const Camera cam = ViewCamera(frame);
     list.SetCamera(cam);
     if (!m_cache) m_cache = std::make_unique<DrawCache>();
     DrawCache& cache = *m_cache;
-    const bool handOn = CanHandOn(list, cam, frame);
+    const bool handOn = CanHandOn(list, previous, cam, frame);
     // Anything that changes from here on (a layout applied while drawing) is drawn again next time.
     const uint64_t serial = Transform::LastChangeSerial();
     const uint64_t version = UiChanges::Version();
     const RectInt startClip = list.CurrentClip();
     const float startOpacity = list.Opacity();
-    const size_t first = list.ItemCount();
     std::vector<std::pair<uint32_t, uint32_t>>& ranges = cache.nextItems;
     ranges.assign(m_entries.size(), {0, 0});
     // Unchanged items are handed on in runs, as few copies as there are changed graphics between them.
     size_t runFirst = 0, runEnd = 0;
     auto flush = [&] {
-        list.AppendItems(cache.items, runFirst, runEnd);
+        if (handOn) list.AppendItems(*previous, runFirst, runEnd);
         runFirst = runEnd = 0;
     };
     size_t afresh = 0, handedOn = 0;
@@ -249,7 +250,7 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
                 break;
             case Step::PopClip: list.PopClip(); break;
             case Step::Draw: {
-                const uint32_t at = uint32_t(list.ItemCount() - first + (runEnd - runFirst));
+                const uint32_t at = uint32_t(list.ItemCount() + (runEnd - runFirst));
                 if (handOn && Unmoved(*e.rect, cache.serial)) {
                     const auto [from, to] = cache.entryItems[i];
                     if (runEnd != from) {
@@ -266,7 +267,7 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
                 list.SetTransform(Flatten(m));
                 const float ppu = cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y);
                 e.graphic->Populate(list, ppu);
-                ranges[i] = {at, uint32_t(list.ItemCount() - first)};
+                ranges[i] = {at, uint32_t(list.ItemCount())};
                 ++afresh;
                 break;
             }
@@ -274,13 +275,14 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
     }
     flush();
     list.SetTransform(glm::mat3(1.0f));
-    // A reference drawing leaves the kept frame as it was: it still tells what changed since.
-    if (!g_drawCaching) return;
+    // A reference drawing, or one with nothing to hand on from (into a list of its own), leaves
+    // what was noted as it was: it still tells what changed since.
+    if (!g_drawCaching || !previous) return;
     m_drawnAfresh = afresh;
     m_handedOn = handedOn;
-    // Kept for the next frame: what this one drew, whichever way.
-    cache.items.Clear(frame);
-    cache.items.AppendItems(list, first, list.ItemCount());
+    // Noted for the next frame: where this one drew, whichever way.
+    cache.list = &list;
+    cache.generation = list.Generation();
     std::swap(cache.entryItems, ranges);
     cache.version = version;
     cache.serial = serial;

@@ -32,7 +32,9 @@ struct State {
     Engine* engine = nullptr;
     Renderer* renderer = nullptr;
     int hooks[3] = {0, 0, 0};
-    DrawList list;
+    // Frames are built into these in turn, so the one before is still there to hand on from.
+    DrawList lists[2];
+    int current = 0;
     // What changed since the frame presented last: only that is drawn again, and an unchanged
     // frame not at all, so a still screen costs almost nothing on a CPU-drawn desktop.
     DamageTracker damage;
@@ -92,9 +94,10 @@ void UiSystem::Uninstall() {
 
 Renderer* UiSystem::CurrentRenderer() { return S().renderer; }
 
-void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
-    SpriteTextureCache::BeginFrame();
+void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
+    // Emptied first: what it held two frames ago no longer keeps rasters from being dropped.
     list.Clear(frame);
+    SpriteTextureCache::BeginFrame();
     const auto canvases = Canvas::Ordered();
     const auto sprites = SpriteRenderer::Ordered();
     const Camera main = SceneCamera::MainCamera(frame);
@@ -104,7 +107,7 @@ void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
         const bool canvasNext =
             si >= sprites.size() || (ci < canvases.size() && canvases[ci]->SortingOrder() <= sprites[si]->SortingOrder());
         if (canvasNext) {
-            canvases[ci++]->Draw(list, frame);
+            canvases[ci++]->Draw(list, frame, previous);
         } else {
             list.SetCamera(main);
             sprites[si++]->Draw(list);
@@ -120,12 +123,15 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     State& s = S();
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 frame = renderer.OutputSize();
-    BuildFrame(s.list, frame);
+    DrawList& list = s.lists[s.current];
+    const DrawList& previous = s.lists[1 - s.current];
+    s.current = 1 - s.current;
+    BuildFrame(list, frame, &previous);
     const SceneCamera* cam = SceneCamera::Main();
     const Color background = cam ? cam->BackgroundColor() : Color::FromHex(0xF4F1EA);
     // Damage holds only against the picture this system left in this renderer.
     const bool ours = &renderer == s.lastRenderer && renderer.FrameStamp() == s.lastStamp;
-    const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
+    const auto& damage = s.damage.Update(list, PackPremultiplied(background), s.redraw || !ours);
     s.redraw = false;
     s.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (damage.empty() && !FrameCapture::Pending()) {
@@ -143,7 +149,7 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     else Wake::NextFrame();
     if (!s.damage.Everything()) renderer.SetDamage(damage);
     renderer.BeginFrame(background);
-    renderer.Submit(s.list);
+    renderer.Submit(list);
     if (FrameCapture::Pending()) FrameCapture::Serve(renderer);
     renderer.EndFrame();
     s.lastRenderer = &renderer;
