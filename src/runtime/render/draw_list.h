@@ -40,6 +40,8 @@ public:
 
     // Empties the list, keeping its memory; resets camera, transform, clips and opacity.
     void Clear(glm::ivec2 framePixels);
+    // Resets camera, transform, clips and opacity as Clear does, keeping the items.
+    void ResetState();
     glm::ivec2 FramePixels() const { return m_frame; }
     // A number no other list's contents between two Clears share: whoever notes where its items
     // are in this list can tell later that they are still there.
@@ -93,6 +95,11 @@ public:
     // and clip), batched as if they had been added here: a canvas that did not change hands on
     // what it drew last time instead of drawing it again.
     void AppendItems(const DrawList& from, size_t first, size_t end);
+    // Overwrites items [first, end) with every item of `with` where they have the same shape of
+    // batch: as many items, each with as many vertices, the same indices among them, the same
+    // texture and clip. Then only vertices and item hashes change, in place; false (and nothing
+    // changed) otherwise.
+    bool ReplaceItems(size_t first, size_t end, const DrawList& with);
 
 private:
     void UpdateMatrix();

@@ -2,6 +2,8 @@
 #include "runtime/template/type_registry.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -53,6 +55,14 @@ public:
     // changed since is handed on from it instead of drawn again, and where this Draw draws is noted
     // for the next. Without it everything is drawn and nothing noted.
     void Draw(DrawList& list, glm::ivec2 framePixels, const DrawList* previous = nullptr);
+    // Brings what this canvas drew into `list` last (by Draw or Patch, with nothing but other
+    // canvases' patches since) up to date in place: the graphics that moved are drawn again over
+    // their old items. The items this canvas holds there, [first, end), or nothing when that cannot
+    // be done (anything but a move changed, or a graphic now draws a differently made batch); the
+    // list may then hold some graphics patched and others not: Draw into another list, handing on
+    // from it, still gives the right frame. The item ranges drawn again are added to `changed`.
+    std::optional<std::pair<size_t, size_t>> Patch(DrawList& list, glm::ivec2 framePixels,
+                                                   std::vector<std::pair<size_t, size_t>>& changed);
     // Appends what lies under a screen point (frame pixels, y down), top first.
     void Raycast(glm::vec2 screen, glm::ivec2 framePixels, std::vector<RaycastResult>& out);
     size_t GraphicCount() const;
@@ -95,6 +105,8 @@ private:
     struct DrawCache;
     void Rebuild();
     void Collect(Transform& t, bool blocks, int mask);
+    // Applies an entry that changes the list's state (opacity, clip); false for a graphic.
+    static bool ApplyStep(DrawList& list, const Entry& e);
     bool CanHandOn(const DrawList& list, const DrawList* previous, const Camera& camera, glm::ivec2 frame) const;
 
     std::vector<Entry> m_entries;

@@ -42,6 +42,8 @@ struct State {
     uint64_t lastStamp = 0;
     bool redraw = true;
     bool onDemand = false;
+    bool inPlace = false;
+    std::vector<std::pair<size_t, size_t>> changed;  // items a frame patched in place drew again
     bool smallChange = false;  // the last change drawn covered a small part of the frame
     double buildSeconds = 0;
 };
@@ -117,21 +119,59 @@ void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame, const DrawList* prev
     ParticleSystem::DrawAll(list);
 }
 
+namespace {
+// The frame in `list` (built last, for this frame size) brought up to date in place, when only
+// moves of canvas graphics happened and each moved graphic draws a batch of the same make: then
+// nothing else is drawn or copied. False when it cannot be; `list` may then hold some graphics
+// patched and others not, which a Draw handing on from it still puts right.
+bool PatchFrame(DrawList& list, glm::ivec2 frame, std::vector<std::pair<size_t, size_t>>& changed) {
+    changed.clear();
+    if (list.FramePixels() != frame || list.ItemCount() == 0 || !SpriteRenderer::Ordered().empty()) return false;
+    SpriteTextureCache::BeginFrame();
+    list.ResetState();
+    size_t end = 0;
+    for (Canvas* canvas : Canvas::Ordered()) {
+        const auto span = canvas->Patch(list, frame, changed);
+        if (!span || span->first != end) return false;
+        end = span->second;
+    }
+    if (end != list.ItemCount()) return false;
+    // Nothing drawn after the canvases, now or the frame before (checked above).
+    static DrawList particles;
+    particles.Clear(frame);
+    particles.SetCamera(SceneCamera::MainCamera(frame));
+    ParticleSystem::DrawAll(particles);
+    const bool none = particles.ItemCount() == 0;
+    particles.Clear({1, 1});
+    list.ResetState();
+    return none;
+}
+}  // namespace
+
 void UiSystem::RequestRedraw() { S().redraw = true; }
 
 void UiSystem::DrawFrame(Renderer& renderer) {
     State& s = S();
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 frame = renderer.OutputSize();
-    DrawList& list = s.lists[s.current];
-    const DrawList& previous = s.lists[1 - s.current];
-    s.current = 1 - s.current;
-    BuildFrame(list, frame, &previous);
+    DrawList& last = s.lists[1 - s.current];
+    // The older list is built into only if the last cannot be patched; emptied now, it keeps no
+    // raster of frames ago from being dropped meanwhile.
+    s.lists[s.current].Clear(frame);
+    const bool patched = PatchFrame(last, frame, s.changed);
+    s.inPlace = patched;
+    DrawList& list = patched ? last : s.lists[s.current];
+    if (!patched) {
+        BuildFrame(list, frame, &last);
+        s.current = 1 - s.current;
+    }
     const SceneCamera* cam = SceneCamera::Main();
     const Color background = cam ? cam->BackgroundColor() : Color::FromHex(0xF4F1EA);
     // Damage holds only against the picture this system left in this renderer.
     const bool ours = &renderer == s.lastRenderer && renderer.FrameStamp() == s.lastStamp;
-    const auto& damage = s.damage.Update(list, PackPremultiplied(background), s.redraw || !ours);
+    const uint32_t bg = PackPremultiplied(background);
+    const auto& damage = patched ? s.damage.UpdateChanged(list, bg, s.changed, s.redraw || !ours)
+                                 : s.damage.Update(list, bg, s.redraw || !ours);
     s.redraw = false;
     s.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (damage.empty() && !FrameCapture::Pending()) {
@@ -157,5 +197,6 @@ void UiSystem::DrawFrame(Renderer& renderer) {
 }
 
 double UiSystem::LastBuildSeconds() { return S().buildSeconds; }
+bool UiSystem::LastFrameInPlace() { return S().inPlace; }
 
 }  // namespace rt

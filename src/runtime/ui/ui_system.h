@@ -32,6 +32,9 @@ public:
     // Seconds the last DrawFrame spent building its draw list and damage, before the renderer
     // drew (the rest of the draw phase is the renderer's: on a window surface, rasterising).
     static double LastBuildSeconds();
+    // Whether the last DrawFrame brought the frame before up to date in place (only graphics
+    // moved, see Canvas::Patch) rather than building a new list.
+    static bool LastFrameInPlace();
 };
 
 }  // namespace rt
