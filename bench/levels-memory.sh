@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Resident memory of the windowed sandbox stepped through every level (N, one level each
 # DELAY s), under Xvfb: the peak and the resident size every 30 levels.
-#   bench/levels-memory.sh      (expects build/combyx; build first)
+#   bench/levels-memory.sh      (expects build/combyx; build first; COMBYX=other/combyx for another build)
 # Goal: at most 50 MB all the way.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps --bench
-[[ -x build/combyx ]] || { echo "levels-memory: build/combyx missing; build first" >&2; exit 1; }
+bin=${COMBYX:-build/combyx}
+[[ -x "$bin" ]] || { echo "levels-memory: $bin missing; build first" >&2; exit 1; }
 levels=${LEVELS:-270}
 delay=${DELAY:-0.15}
 data=$(mktemp -d)
@@ -15,7 +16,7 @@ xvfb=
 trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 source bench/xvfb.sh
 start_xvfb 1080x1920x24
-build/combyx --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
+"$bin" --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
 app=$!
 wid=
 for _ in $(seq 600); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done

@@ -11,13 +11,15 @@
 #    times of the frames the drag stepped.
 # The record of each game run is seeded by a headless autoplay of the level before.
 #   bench/play.sh               (expects build/combyx; build first)
+#   COMBYX=other/combyx bench/play.sh   (another build of the game, to compare in one sitting)
 # Goals: window <= 0.6 of the peer; idle <= 0.5 % of a core; memory <= 50 MB; drag ratio <= 1.0;
 # update and draw submission each <= 1 ms a frame (the window's surface is drawn by the CPU: the
 # rasterising is printed beside them, as the whole draw phase).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps --bench
-[[ -x build/combyx ]] || { echo "play: build/combyx missing; build first" >&2; exit 1; }
+bin=${COMBYX:-$PWD/build/combyx}
+[[ -x "$bin" ]] || { echo "play: $bin missing; build first" >&2; exit 1; }
 tools=../shared/tools/measure-start
 rounds=${ROUNDS:-3}
 steps=${STEPS:-150}
@@ -35,7 +37,7 @@ share() { awk -v d="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * d / 
 # A record with every level before N cleared (the lobby's card then offers N).
 seed() { # N DIR
   mkdir -p "$2"
-  build/combyx --headless --autoplay --from $(($1 - 1)) --count 1 --data-dir "$2" >/dev/null 2>&1 ||
+  "$bin" --headless --autoplay --from $(($1 - 1)) --count 1 --data-dir "$2" >/dev/null 2>&1 ||
     { echo "play: seeding level $1 failed" >&2; exit 1; }
 }
 seed 100 "$work/seed100"
@@ -58,10 +60,10 @@ click() { xdotool mousemove --window "$wid" "$(awk -v v="$1" -v s="$scale" 'BEGI
                     "$(awk -v v="$2" -v s="$scale" 'BEGIN{printf "%d", v * s}')" click 1; }
 # Points of the reference: the intro's start button, the close
 # button of the daily reward that opens by itself (nothing is there when it does not), the
-# lobby card's play button.
+# lobby card's play button (beside "Level N").
 START=(540 1309)
 CLOSE=(955 496)
-PLAY=(540 1121)
+PLAY=(771 1521)
 # From the intro to the lobby, then to the board of the card's level (it flies in).
 to_lobby() { sleep 9; click "${START[@]}"; sleep 4; click "${CLOSE[@]}"; sleep 2; }
 to_board() { to_lobby; click "${PLAY[@]}"; sleep 4; }
@@ -69,7 +71,7 @@ to_board() { to_lobby; click "${PLAY[@]}"; sleep 4; }
 # The game from a copy of a seeded record; echoes nothing, leaves the window open.
 game() { # SEED [ENV...]
   local data; data=$(mktemp -d -p "$work"); cp -r "$1/." "$data"; shift
-  open_window env "$@" build/combyx --data-dir "$data"
+  open_window env "$@" "$bin" --data-dir "$data"
 }
 
 # Window shown.
@@ -77,7 +79,7 @@ if [[ -x "$tools/measure-content.sh" ]]; then
   field() { sed -n "s/.*[ ]$1=\([0-9.-]*\).*/\1/p" <<<"$2"; }
   cat > "$work/fresh" <<SH
 #!/usr/bin/env bash
-exec "$PWD/build/combyx" --data-dir "\$(mktemp -d -p "$work")" "\$@"
+exec "$bin" --data-dir "\$(mktemp -d -p "$work")" "\$@"
 SH
   chmod +x "$work/fresh"
   pl=$(N=${N:-7} WATCH=2 "$tools/measure-content.sh" /usr/games/sgt-fifteen 2>/dev/null)
@@ -103,16 +105,18 @@ close_window
 game "$work/seed100"; to_board
 rss_big=$(awk '$1 == "VmRSS:" {printf "%.1f", $2 / 1024}' "/proc/$app/status")
 close_window
+# Prints the peer's share of a core left alone, and its resident size after that.
 peer_idle() {
   OWN_SIZE=1 open_window "$@"; sleep 3
   local a b; a=$(ticks "$app"); sleep "$seconds"; b=$(ticks "$app")
+  local kb; kb=$(awk '$1 == "VmRSS:" {print $2}' "/proc/$app/status")
   close_window
-  share $((b - a)) "$seconds"
+  echo "$(share $((b - a)) "$seconds") $(awk -v k="$kb" 'BEGIN {printf "%.1f", k / 1024}')"
 }
-fifteen=$(peer_idle /usr/games/sgt-fifteen)
-untangle=$(peer_idle /usr/games/sgt-untangle)
+read -r fifteen fifteen_rss < <(peer_idle /usr/games/sgt-fifteen)
+read -r untangle untangle_rss < <(peer_idle /usr/games/sgt-untangle)
 echo "idle lobby ($own): game $lobby % of a core over $seconds s, sgt-fifteen $fifteen %, sgt-untangle $untangle % (goal <= 0.5 %; one tick is $(share 1 "$seconds") %)"
-echo "memory: resident $rss MB with level 100 on the board in the window's own size ($own), $rss_big MB at 1080x1920 (goal <= 50 MB)"
+echo "memory: resident $rss MB with level 100 on the board in the window's own size ($own), $rss_big MB at 1080x1920 (goal <= 50 MB); sgt-fifteen $fifteen_rss MB, sgt-untangle $untangle_rss MB left alone at their own size"
 
 # Drag: from a tray piece up across the board.
 drag_path() { # X Y

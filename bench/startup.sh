@@ -38,15 +38,17 @@ for round in $(seq 0 "$N"); do
   done
 done
 med() { printf '%s\n' "$@" | sort -g | awk '{a[NR]=$1} END{print (NR%2)?a[(NR+1)/2]:(a[NR/2]+a[NR/2+1])/2}'; }
+# The spread of the content times, min-max.
+spread() { printf '%s\n' "$@" | sort -g | awk 'NR==1{lo=$1} {hi=$1} END{printf "%.0f-%.0f", lo, hi}'; }
 # shellcheck disable=SC2086
-pc=$(med ${content[0]}); pm=$(med ${map[0]}); pmb=$(med ${rss[0]})
-echo "peer sgt-fifteen: content $pc ms, window $pm ms, resident $pmb MB (medians of $N)"
+pc=$(med ${content[0]}); pm=$(med ${map[0]}); pmb=$(med ${rss[0]}); ps=$(spread ${content[0]})
+echo "peer sgt-fifteen: content $pc ms ($ps), window $pm ms, resident $pmb MB (medians of $N)"
 for i in 1 2 3; do
   # shellcheck disable=SC2086
-  c=$(med ${content[$i]}); m=$(med ${map[$i]}); mb=$(med ${rss[$i]})
-  awk -v n="${names[$i]}" -v c="$c" -v m="$m" -v mb="$mb" -v pc="$pc" -v pm="$pm" -v pmb="$pmb" 'BEGIN {
+  c=$(med ${content[$i]}); m=$(med ${map[$i]}); mb=$(med ${rss[$i]}); cs=$(spread ${content[$i]})
+  awk -v n="${names[$i]}" -v c="$c" -v cs="$cs" -v m="$m" -v mb="$mb" -v pc="$pc" -v pm="$pm" -v pmb="$pmb" 'BEGIN {
     if (c < 0) printf "%s: no content painted; window %.1f ms = %.2f of the peer\n", n, m, m / pm
-    else printf "%s: content %.1f ms = %.2f of the peer (goal <= 0.50); window %.1f ms = %.2f of the peer (goal <= 0.60); resident %.1f MB (peer %.1f; goal <= 50)\n",
-      n, c, c / pc, m, m / pm, mb, pmb
+    else printf "%s: content %.1f ms (%s) = %.2f of the peer (goal <= 0.50); window %.1f ms = %.2f of the peer (goal <= 0.60); resident %.1f MB (peer %.1f; goal <= 50)\n",
+      n, c, cs, c / pc, m, m / pm, mb, pmb
   }'
 done

@@ -1,5 +1,6 @@
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "app/driver/tour.h"
 #include "app/main_loop.h"
 #include "app/sandbox_loop.h"
+#include "app/web_loop.h"
 #include "framework/core/system_configure.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
@@ -34,9 +36,9 @@ void ReportStartup(std::chrono::steady_clock::time_point begin) {
         rt::Application::Quit();
     });
 }
-}  // namespace
 
-int main(int argc, char** argv) {
+// The program's run as the options ask for it; its exit status.
+int Run(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
     const app::AppOptions options = app::ParseOptions(argc, argv);
     if (options.startupReport) ReportStartup(begin);
@@ -48,5 +50,18 @@ int main(int argc, char** argv) {
     if (options.autoplay) return app::RunAutoplay(options);
     if (!options.tour.empty()) return app::RunTour(options);
     if (options.sandbox) return options.headless ? app::RunSandboxHeadless(options) : app::RunSandboxWindowed(options);
+#ifdef __EMSCRIPTEN__
+    if (!options.headless) return app::RunWeb(options);
+#endif
     return options.headless ? app::RunHeadless(options) : app::RunWindowed(options);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+#ifdef __EMSCRIPTEN__
+    // In a page, main's return value is lost once the run has slept: the status leaves by exit().
+    std::exit(Run(argc, argv));
+#else
+    return Run(argc, argv);
+#endif
 }

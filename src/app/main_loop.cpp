@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <future>
+#include <memory>
+
+#include <SDL_hints.h>
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
@@ -76,26 +79,46 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
+namespace {
+// The windowed game but for its window, in the order it is made (and ended in reverse).
+struct WindowedGame {
+    std::unique_ptr<rt::Engine> engine;
+    std::unique_ptr<rt::SettingsKeeper> keeper;  // also on pause, focus loss, window close and SIGTERM
+    std::unique_ptr<DesktopDevices> devices;
+    std::unique_ptr<DesktopServices> services;
+    bool opened = false;
+};
+
+// Nothing in here touches the display: it runs on a worker while the window opens, and is drawn
+// only once the window is given to the UI system.
+std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options, std::future<glm::ivec2> windowSize) {
+    auto game = std::make_unique<WindowedGame>();
+    OpenSettings();
+    game->engine = std::make_unique<rt::Engine>();
+    game->keeper = std::make_unique<rt::SettingsKeeper>(*game->engine);
+    rt::Templates::Install(*game->engine);
+    game->devices = std::make_unique<DesktopDevices>(*game->engine);
+    game->services = std::make_unique<DesktopServices>(*game->engine, options, true);
+    rt::UiSystem::Install(*game->engine, nullptr);
+    game->opened = OpenScene(*game->engine, options);
+    if (game->opened) PrepareFirstFrame(ExpectedWindowSize(), windowSize);
+    return game;
+}
+}  // namespace
+
 int RunWindowed(const AppOptions& options) {
-    // The settings store opens on a worker while the window opens: neither needs the other.
-    auto settings = std::async(std::launch::async, [file = SettingsFile()] { return rt::SettingsStore::Open(file); });
-    // Show the window before anything else is loaded: start-up should feel instant.
-    auto window = OpenGameWindow("Combyx");
+    // The settings keeper ends the loop on SIGTERM; SDL's own handler would race it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const auto [window, game] = OpenWindowBesideGame(
+        "Combyx", [&options](std::future<glm::ivec2> size) { return BuildWindowedGame(options, std::move(size)); });
     if (!window) {
         rt::DebugLog::Error("No window could be opened. Run with --headless to play without a display.");
         return 1;
     }
-    window->PresentEmpty();
-    rt::SettingsStore::SetCurrent(settings.get());
-    rt::Engine engine;
-    rt::SettingsKeeper keeper(engine);  // also on pause, focus loss, window close and SIGTERM
-    rt::Templates::Install(engine);
-    DesktopDevices devices(engine);
-    DesktopServices services(engine, options, true);
+    if (!game->opened) return 1;
     rt::Screen::SetDpi(window->Dpi());
-    rt::UiSystem::Install(engine, &window->Renderer());
-    if (!OpenScene(engine, options)) return 1;
-    RunWindowFrames(engine, *window, devices);
+    rt::UiSystem::SetRenderer(&window->Renderer());
+    RunWindowFrames(*game->engine, *window, *game->devices);
     RememberPlacement(*window);
     rt::UiSystem::Uninstall();
     return 0;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <future>
+#include <memory>
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
@@ -77,27 +79,54 @@ int RunSandboxHeadless(const AppOptions& options) {
     return result;
 }
 
-int RunSandboxWindowed(const AppOptions& options) {
-    auto window = OpenGameWindow("Combyx board sandbox");
-    if (!window) {
-        rt::DebugLog::Error("No window could be opened. Run with --headless to try the sandbox without a display.");
-        return 1;
-    }
-    rt::Engine engine;
-    rt::Templates::Install(engine);
-    rt::Screen::SetDpi(window->Dpi());
-    rt::UiSystem::Install(engine, &window->Renderer());
+namespace {
+// The windowed sandbox but for its window, in the order it is made (and ended in reverse).
+struct WindowedSandbox {
+    std::unique_ptr<rt::Engine> engine;
+    std::unique_ptr<DesktopDevices> devices;
+    std::unique_ptr<Combyx::BoardSandbox> sandbox;
+};
+
+// Nothing in here touches the display: it runs on a worker while the window opens. Until the
+// window is given to the UI system nothing is drawn.
+std::unique_ptr<WindowedSandbox> BuildWindowedSandbox(const AppOptions& options, std::future<glm::ivec2> windowSize) {
+    auto game = std::make_unique<WindowedSandbox>();
+    game->engine = std::make_unique<rt::Engine>();
+    rt::Templates::Install(*game->engine);
+    rt::UiSystem::Install(*game->engine, nullptr);
     // The board's interface sounds by name, through the game's sound manager; the device opens
     // beside the first frames.
-    DesktopDevices devices(engine);
+    game->devices = std::make_unique<DesktopDevices>(*game->engine);
     rt::AudioAssets::Install();
     if (rt::GameObject* go = rt::Templates::Instantiate("Managers/SoundManager"))
         if (auto* sound = go->GetComponent<Kestu::Sound::SoundManager>()) sound->Initialize(nullptr);
     if (options.night) Kestu::Options::SetIsDaylight(false);
-    Combyx::BoardSandbox sandbox(engine);
-    if (!sandbox.Valid()) return 1;
-    sandbox.StartLevel(options.level);
-    RunWindowFrames(engine, *window, devices, [&](const SDL_Event& ev) {
+    game->sandbox = std::make_unique<Combyx::BoardSandbox>(*game->engine);
+    if (game->sandbox->Valid()) {
+        // The level is laid out for the screen it starts on (again by the first frame if the
+        // window opens at another size).
+        const glm::ivec2 expected = ExpectedWindowSize();
+        rt::Screen::SetSize(expected);
+        game->sandbox->StartLevel(options.level);
+        PrepareFirstFrame(expected, windowSize);
+    }
+    return game;
+}
+}  // namespace
+
+int RunSandboxWindowed(const AppOptions& options) {
+    const auto [window, game] = OpenWindowBesideGame("Combyx board sandbox", [&options](std::future<glm::ivec2> size) {
+        return BuildWindowedSandbox(options, std::move(size));
+    });
+    if (!window) {
+        rt::DebugLog::Error("No window could be opened. Run with --headless to try the sandbox without a display.");
+        return 1;
+    }
+    if (!game->sandbox->Valid()) return 1;
+    rt::Screen::SetDpi(window->Dpi());
+    rt::UiSystem::SetRenderer(&window->Renderer());
+    Combyx::BoardSandbox& sandbox = *game->sandbox;
+    RunWindowFrames(*game->engine, *window, *game->devices, [&sandbox](const SDL_Event& ev) {
         if (ev.type != SDL_KEYDOWN) return true;
         if (ev.key.keysym.sym == SDLK_ESCAPE) return false;
         if (ev.key.keysym.sym < 128) sandbox.Key(static_cast<char>(ev.key.keysym.sym));

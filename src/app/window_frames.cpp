@@ -1,6 +1,7 @@
 #include "app/window_frames.h"
 
 #include <SDL.h>
+#include <locale.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,8 @@
 #include "runtime/core/engine.h"
 #include "runtime/core/frame_pacer.h"
 #include "runtime/core/paths.h"
+#include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/render/window_placement.h"
 #include "runtime/sdl/sdl_input.h"
 #include "runtime/sdl/sdl_window.h"
@@ -51,7 +54,12 @@ void WaitForEvent(double seconds) {
 }
 }  // namespace
 
-std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
+glm::ivec2 ExpectedWindowSize() {
+    const std::optional<rt::RectInt> saved = SavedPlacement();
+    return saved ? glm::ivec2{saved->width, saved->height} : kPreferredSize;
+}
+
+std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title, const std::function<void(glm::ivec2)>& onSize) {
     rt::sdl::Window::Options options;
     options.title = title;
     options.surface = true;
@@ -63,7 +71,42 @@ std::unique_ptr<rt::sdl::Window> OpenGameWindow(const std::string& title) {
         options.height = place.height;
         options.position = glm::ivec2{place.x, place.y};
     }
+    if (onSize) onSize({options.width, options.height});
     return rt::sdl::Window::Open(options);
+}
+
+EmptyComposeTable::EmptyComposeTable() {
+    if (!std::getenv("XCOMPOSEFILE")) m_set = setenv("XCOMPOSEFILE", "/dev/null", 0) == 0;
+}
+
+EmptyComposeTable::~EmptyComposeTable() {
+    if (m_set) unsetenv("XCOMPOSEFILE");
+}
+
+CLocaleOnThisThread::CLocaleOnThisThread() {
+    if (locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr))) {
+        uselocale(c);
+        m_locale = c;
+    }
+}
+
+CLocaleOnThisThread::~CLocaleOnThisThread() {
+    if (!m_locale) return;
+    uselocale(LC_GLOBAL_LOCALE);
+    freelocale(static_cast<locale_t>(m_locale));
+}
+
+void PrepareFirstFrame(glm::ivec2 framePixels) {
+    if (framePixels.x <= 0 || framePixels.y <= 0) return;
+    // Canvases scale to the screen; the first frame's input phase sets the same size again.
+    rt::Screen::SetSize(framePixels);
+    rt::DrawList list(framePixels);
+    rt::UiSystem::BuildFrame(list, framePixels);
+}
+
+void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened) {
+    PrepareFirstFrame(expected);
+    if (const glm::ivec2 size = opened.get(); size != expected) PrepareFirstFrame(size);
 }
 
 void RememberPlacement(const rt::sdl::Window& window) {
@@ -75,6 +118,47 @@ void RememberPlacement(const rt::sdl::Window& window) {
     if (!out) rt::DebugLog::Warning("The window's place could not be kept in " + PlacementFile().string() + ".");
 }
 
+bool FeedWindowEvents(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices, bool& minimised,
+                      const std::function<bool(const SDL_Event&)>& onEvent) {
+    bool running = true;
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        if (ev.type == SDL_QUIT) running = false;
+        rt::sdl::FeedInput(ev, window);
+        if (ev.type == SDL_WINDOWEVENT) {
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    minimised = true;
+                    devices.Audio().SetPaused(true);
+                    engine.SendApplicationPause(true);
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                    if (minimised) {
+                        devices.Audio().SetPaused(false);
+                        engine.SendApplicationPause(false);
+                    }
+                    minimised = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    rt::Application::SetFocused(false);
+                    engine.SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    rt::Application::SetFocused(true);
+                    engine.SendApplicationFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    rt::UiSystem::RequestRedraw();
+                    break;
+                default: break;
+            }
+        }
+        if (onEvent && !onEvent(ev)) running = false;
+    }
+    return running;
+}
+
 void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices,
                      const std::function<bool(const SDL_Event&)>& onEvent) {
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -82,46 +166,16 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     bool running = true;
     bool minimised = false;
     auto feed = [&] {
-        SDL_Event ev;
-        while (SDL_PollEvent(&ev)) {
-            if (ev.type == SDL_QUIT) running = false;
-            rt::sdl::FeedInput(ev, window);
-            if (ev.type == SDL_WINDOWEVENT) {
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        minimised = true;
-                        devices.Audio().SetPaused(true);
-                        engine.SendApplicationPause(true);
-                        break;
-                    case SDL_WINDOWEVENT_RESTORED:
-                        if (minimised) {
-                            devices.Audio().SetPaused(false);
-                            engine.SendApplicationPause(false);
-                        }
-                        minimised = false;
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        rt::Application::SetFocused(false);
-                        engine.SendApplicationFocus(false);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        rt::Application::SetFocused(true);
-                        engine.SendApplicationFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        rt::UiSystem::RequestRedraw();
-                        break;
-                    default: break;
-                }
-            }
-            if (onEvent && !onEvent(ev)) running = false;
-        }
+        if (!FeedWindowEvents(engine, window, devices, minimised, onEvent)) running = false;
     };
     // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
     // build is the part of draw before the renderer draws.
     std::FILE* times = nullptr;
     if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
+    // The first frame goes out before the window's first events are read: nothing can have been
+    // touched yet, and reading them waits on the display server while it maps the window (5-17 ms
+    // measured under load). The next frame reads them.
+    bool first = true;
     while (running && !rt::Application::QuitRequested()) {
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         pacer.SetFrameSeconds(1.0 / fps);
@@ -130,7 +184,8 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         // Input keeps to the frame rate too.
         if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
         const long long before = pacer.FramesStepped();
-        pacer.Step(feed);
+        pacer.Step(first ? std::function<void()>() : feed);
+        first = false;
         if (times && pacer.FramesStepped() != before) {
             const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
             std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);

@@ -5,6 +5,9 @@
 #include <thread>
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "app/app_options.h"
 #include "app/desktop_services.h"
@@ -104,7 +107,12 @@ void GameDriver::ShowFrame() {
         if (ev.type == SDL_QUIT) rt::Application::Quit();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
     const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+#ifdef __EMSCRIPTEN__
+    // A page shows the frame only once the program gives the browser its turn, late or not.
+    emscripten_sleep(m_nextFrame > now ? static_cast<unsigned>((m_nextFrame - now) * 1000.0) : 0);
+#else
     if (m_nextFrame > now) SDL_Delay(static_cast<Uint32>((m_nextFrame - now) * 1000.0));
+#endif
     m_nextFrame = std::max(now, m_nextFrame) + FRAME;
 }
 

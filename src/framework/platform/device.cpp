@@ -1,9 +1,13 @@
 #include "framework/platform/device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <cstdlib>
 
@@ -54,6 +58,15 @@ std::string CountryOf(std::string_view locale) {
     return std::string(rest);
 }
 
+#ifdef __EMSCRIPTEN__
+// In a page the browser opens the address in a new tab, and is online when it says so.
+EM_JS(void, OpenInBrowser, (const char* url), { window.open(UTF8ToString(url), "_blank", "noopener"); });
+EM_JS(int, BrowserOnline, (), { return navigator.onLine ? 1 : 0; });
+
+void SpawnBrowser(std::string_view url) { OpenInBrowser(std::string(url).c_str()); }
+
+bool AnyInterfaceUp() { return BrowserOnline() != 0; }
+#else
 void SpawnBrowser(std::string_view url) {
     std::string arg(url);
     char program[] = "xdg-open";
@@ -77,6 +90,7 @@ bool AnyInterfaceUp() {
     freeifaddrs(list);
     return up;
 }
+#endif
 }  // namespace
 
 std::string_view Device::PlatformName(RuntimePlatform platform) {

@@ -11,6 +11,19 @@
 #include "runtime/core/time.h"
 
 namespace rt {
+namespace {
+// A scene is prepared on a worker; a build without threads (the browser's) prepares it at once.
+std::future<std::any> StartPreparing(const std::function<std::any()>& prepare) {
+#ifdef __EMSCRIPTEN__
+    std::promise<std::any> done;
+    done.set_value(prepare());
+    return done.get_future();
+#else
+    return std::async(std::launch::async, prepare);
+#endif
+}
+}  // namespace
+
 
 Engine::Engine() {
     if (s_current) DebugLog::Error("A second engine was created; it replaces the current one.");
@@ -235,7 +248,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
             load.op->m_progress = 0.9f;
         }
     } else if (it->second.prepare) {
-        load.future = std::async(std::launch::async, it->second.prepare);
+        load.future = StartPreparing(it->second.prepare);
     }
     m_loads.push_back(std::move(load));
     return m_loads.back().op;
@@ -250,7 +263,7 @@ bool Engine::PrepareScene(const std::string& name) {
     auto it = m_sceneSources.find(name);
     if (it == m_sceneSources.end()) return false;
     if (it->second.prepare && !m_preparing.count(name))
-        m_preparing.emplace(name, std::async(std::launch::async, it->second.prepare));
+        m_preparing.emplace(name, StartPreparing(it->second.prepare));
     return true;
 }
 

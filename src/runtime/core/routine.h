@@ -21,10 +21,19 @@ public:
         std::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
+#ifdef __EMSCRIPTEN__
+            // The browser build's compiler makes a handed-back handle a wasm tail call, which its
+            // stack switching (sleeps in driven runs) cannot take: the awaiting routine goes on
+            // from here instead, one stack frame deeper. Nothing touches this frame afterwards.
+            void await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                if (auto c = h.promise().continuation) c.resume();
+            }
+#else
             std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
                 auto c = h.promise().continuation;
                 return c ? c : std::noop_coroutine();
             }
+#endif
             void await_resume() noexcept {}
         };
         FinalAwaiter final_suspend() noexcept { return {}; }
@@ -53,10 +62,17 @@ public:
 
     // Awaiting another routine runs it at once; the awaiting routine goes on when it finishes.
     bool await_ready() const noexcept { return Done(); }
+#ifdef __EMSCRIPTEN__
+    void await_suspend(std::coroutine_handle<> parent) noexcept {
+        m_handle.promise().continuation = parent;
+        m_handle.resume();  // may resume the parent before it returns (see FinalAwaiter)
+    }
+#else
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> parent) noexcept {
         m_handle.promise().continuation = parent;
         return m_handle;
     }
+#endif
     void await_resume() const noexcept {}
 
 private:

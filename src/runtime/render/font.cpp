@@ -41,13 +41,16 @@ std::unique_ptr<Font> Font::FromBytes(std::vector<uint8_t> bytes, std::string na
 }
 
 Font::~Font() {
-    for (auto& [size, f] : m_sizes) TTF_CloseFont(static_cast<TTF_Font*>(f));
+    for (auto& [size, open] : m_sizes) TTF_CloseFont(static_cast<TTF_Font*>(open.font));
 }
 
 void* Font::At(int pixelSize) {
     pixelSize = std::clamp(pixelSize, 1, 1024);
     auto it = m_sizes.find(pixelSize);
-    if (it != m_sizes.end()) return it->second;
+    if (it != m_sizes.end()) {
+        it->second.used = ++m_uses;
+        return it->second.font;
+    }
     // SDL_ttf measures at 72 dpi by default, so points are pixels.
     SDL_RWops* rw = SDL_RWFromConstMem(m_bytes.data(), int(m_bytes.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
@@ -56,13 +59,19 @@ void* Font::At(int pixelSize) {
         return nullptr;
     }
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    m_sizes.emplace(pixelSize, f);
+    if (m_sizes.size() >= kOpenSizes) {
+        auto oldest = std::min_element(m_sizes.begin(), m_sizes.end(),
+                                       [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+        TTF_CloseFont(static_cast<TTF_Font*>(oldest->second.font));
+        m_sizes.erase(oldest);
+    }
+    m_sizes.emplace(pixelSize, Open{f, ++m_uses});
     return f;
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
     if (m_sizes.empty()) return false;
-    return TTF_GlyphIsProvided32(static_cast<TTF_Font*>(m_sizes.begin()->second), Uint32(codepoint)) != 0;
+    return TTF_GlyphIsProvided32(static_cast<TTF_Font*>(m_sizes.begin()->second.font), Uint32(codepoint)) != 0;
 }
 
 Font::LineMetrics Font::Metrics(int pixelSize) {

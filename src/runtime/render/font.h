@@ -12,7 +12,9 @@
 namespace rt {
 
 // One font file, opened at whatever pixel sizes are asked for (SDL_ttf underneath; no display
-// needed). Glyph images are white with coverage as alpha, premultiplied.
+// needed). Glyph images are white with coverage as alpha, premultiplied. Text scaled by an
+// animation asks for a new size every frame, and each open size costs about 100 KB, so only
+// the sizes used last stay open.
 class Font {
 public:
     struct LineMetrics {
@@ -39,13 +41,21 @@ public:
     int Advance(char32_t codepoint, int pixelSize);
     int Kerning(char32_t previous, char32_t codepoint, int pixelSize);
 
+    static constexpr size_t kOpenSizes = 8;
+    size_t OpenSizes() const { return m_sizes.size(); }
+
 private:
+    struct Open {
+        void* font;  // TTF_Font*
+        uint64_t used;
+    };
     Font() = default;
     void* At(int pixelSize);  // TTF_Font*
 
     std::string m_name;
     std::vector<uint8_t> m_bytes;  // SDL_ttf reads from this for the font's lifetime
-    std::map<int, void*> m_sizes;
+    std::map<int, Open> m_sizes;
+    uint64_t m_uses = 0;
 };
 
 }  // namespace rt

@@ -35,4 +35,22 @@ private:
     std::vector<uint32_t> m_pixels;
 };
 
+// Pixels to draw into, in an Image or in memory owned by someone else (a window's surface, whose
+// rows may be padded): the same pixel layout as Image, rows `stride` pixels apart.
+struct ImageView {
+    uint32_t* pixels = nullptr;
+    int width = 0, height = 0;
+    size_t stride = 0;
+
+    ImageView() = default;
+    ImageView(uint32_t* p, int w, int h, size_t rowPixels) : pixels(p), width(w), height(h), stride(rowPixels) {}
+    ImageView(Image& image)  // NOLINT: implicit on purpose, any image is a place to draw
+        : pixels(image.Data()), width(image.Width()), height(image.Height()), stride(size_t(image.Width())) {}
+
+    int Width() const { return width; }
+    int Height() const { return height; }
+    uint32_t* Row(int y) const { return pixels + size_t(y) * stride; }
+    bool operator==(const ImageView&) const = default;
+};
+
 }  // namespace rt

@@ -55,16 +55,32 @@ bool StartsWithOpaqueCover(const DrawList& list, int w, int h) {
 }
 }  // namespace
 
-SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads) : m_frame(std::max(1, size.x), std::max(1, size.y)) {
+SoftwareRenderer::SoftwareRenderer(glm::ivec2 size, int threads)
+    : m_frame(std::max(1, size.x), std::max(1, size.y)), m_target(m_frame) {
+#ifdef __EMSCRIPTEN__
+    threads = 1;  // the browser build has no threads: bands are drawn in turn on the caller's
+#else
     if (threads <= 0) threads = std::clamp(int(std::thread::hardware_concurrency()), 1, 4);
+#endif
     m_threads = threads;
 }
 
 SoftwareRenderer::~SoftwareRenderer() = default;
 
 void SoftwareRenderer::Resize(glm::ivec2 size) {
-    if (size == OutputSize()) return;
+    if (!m_borrowed && size == OutputSize()) return;
     m_frame = Image(std::max(1, size.x), std::max(1, size.y));
+    m_target = m_frame;
+    m_borrowed = false;
+    m_stamp = 0;
+    m_partial = false;
+}
+
+void SoftwareRenderer::DrawInto(ImageView target, bool kept) {
+    if (kept && m_borrowed && target == m_target) return;
+    m_frame = Image();
+    m_target = target;
+    m_borrowed = true;
     m_stamp = 0;
     m_partial = false;
 }
@@ -72,7 +88,7 @@ void SoftwareRenderer::Resize(glm::ivec2 size) {
 void SoftwareRenderer::SetDamage(std::span<const RectInt> rects) {
     m_partial = true;
     m_regions.clear();
-    const RectInt frame{0, 0, m_frame.Width(), m_frame.Height()};
+    const RectInt frame{0, 0, m_target.Width(), m_target.Height()};
     for (const RectInt& r : rects)
         if (RectInt c = r.Intersect(frame); !c.Empty()) m_regions.push_back(c);
 }
@@ -86,7 +102,7 @@ void SoftwareRenderer::BeginFrame(const Color& clear) {
     // Cleared band by band with the first list drawn, while the band is in cache.
     m_clear = PackPremultiplied(clear);
     // Damage holds against the picture kept; without one (new, resized) everything is drawn.
-    if (!m_partial || m_stamp == 0) m_regions.assign(1, RectInt{0, 0, m_frame.Width(), m_frame.Height()});
+    if (!m_partial || m_stamp == 0) m_regions.assign(1, RectInt{0, 0, m_target.Width(), m_target.Height()});
     m_partial = false;
     CutTasks();
     if (++m_frames % 256 == 0) std::erase_if(m_extents, [](const auto& e) { return e.second.texture.expired(); });
@@ -115,11 +131,11 @@ void SoftwareRenderer::CutTasks() {
 }
 
 void SoftwareRenderer::ClearRect(const RectInt& r, uint32_t color) const {
-    if (r.x == 0 && r.width == m_frame.Width()) {
-        std::fill(m_frame.Row(r.y), m_frame.Row(r.y) + size_t(r.width) * r.height, color);
+    if (r.x == 0 && size_t(r.width) == m_target.stride) {
+        std::fill(m_target.Row(r.y), m_target.Row(r.y) + size_t(r.width) * r.height, color);
         return;
     }
-    for (int y = r.y; y < r.YMax(); ++y) std::fill(m_frame.Row(y) + r.x, m_frame.Row(y) + r.XMax(), color);
+    for (int y = r.y; y < r.YMax(); ++y) std::fill(m_target.Row(y) + r.x, m_target.Row(y) + r.XMax(), color);
 }
 
 void SoftwareRenderer::FlushClear() const {
@@ -135,11 +151,11 @@ void SoftwareRenderer::EndFrame() {
 }
 
 void SoftwareRenderer::Submit(const DrawList& list) {
-    if (m_clear && StartsWithOpaqueCover(list, m_frame.Width(), m_frame.Height())) m_clear.reset();
+    if (m_clear && StartsWithOpaqueCover(list, m_target.Width(), m_target.Height())) m_clear.reset();
     m_commandExtents.clear();
     for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
     if (m_regions.empty()) {  // drawn without BeginFrame
-        m_regions.assign(1, RectInt{0, 0, m_frame.Width(), m_frame.Height()});
+        m_regions.assign(1, RectInt{0, 0, m_target.Width(), m_target.Height()});
         CutTasks();
     }
     const int tasks = int(m_tasks.size());
@@ -178,24 +194,24 @@ void SoftwareRenderer::DrawBand(const DrawList& list, const RectInt& band) {
             if ((xa < left && xb < left && xc < left) || (xa > right && xb > right && xc > right)) continue;
             // A quad (a b c, a c d) that is a rectangle is drawn in one pass over its rows.
             if (i + 5 < end && indices[i + 3] == a && indices[i + 4] == c && indices[i + 5] < vertices.size() &&
-                TriangleRasterizer::DrawRectangle(m_frame, clip, vertices[a], vertices[b], vertices[c],
+                TriangleRasterizer::DrawRectangle(m_target, clip, vertices[a], vertices[b], vertices[c],
                                                   vertices[indices[i + 5]], texture, m_commandExtents[k])) {
                 i += 3;
                 continue;
             }
-            TriangleRasterizer::Draw(m_frame, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
+            TriangleRasterizer::Draw(m_target, clip, vertices[a], vertices[b], vertices[c], texture, m_commandExtents[k]);
         }
     }
 }
 
 std::optional<RgbImage> SoftwareRenderer::Capture(const RectInt& area) {
     FlushClear();
-    RectInt r = area.Intersect({0, 0, m_frame.Width(), m_frame.Height()});
+    RectInt r = area.Intersect({0, 0, m_target.Width(), m_target.Height()});
     if (r.Empty()) return std::nullopt;
     RgbImage out{r.width, r.height, std::vector<uint8_t>(size_t(r.width) * r.height * 3)};
     uint8_t* d = out.pixels.data();
     for (int y = r.y; y < r.YMax(); ++y) {
-        const uint32_t* s = m_frame.Row(y) + r.x;
+        const uint32_t* s = m_target.Row(y) + r.x;
         for (int x = 0; x < r.width; ++x, d += 3) {
             d[0] = uint8_t(s[x]);
             d[1] = uint8_t(s[x] >> 8);

@@ -27,10 +27,16 @@ public:
 
     int Threads() const { return m_threads; }
 
+    // Draws into a frame of its own of this size (again, after DrawInto).
     void Resize(glm::ivec2 size);
+    // Draws into memory someone else owns and keeps alive, such as a window's surface, instead of
+    // a frame of its own (which is given back). Unless `kept` (the memory still holds the picture
+    // drawn last), or with other memory or another size, the next frame is drawn whole.
+    void DrawInto(ImageView target, bool kept = true);
+    // The frame of its own; empty while drawing into other memory.
     const Image& Frame() const;
 
-    glm::ivec2 OutputSize() const override { return {m_frame.Width(), m_frame.Height()}; }
+    glm::ivec2 OutputSize() const override { return {m_target.Width(), m_target.Height()}; }
     void BeginFrame(const Color& clear) override;
     void Submit(const DrawList& list) override;
     std::optional<RgbImage> Capture(const RectInt& area) override;
@@ -40,6 +46,8 @@ public:
 
     // What the frame presented last redrew: its damage, or the whole frame.
     std::span<const RectInt> DrawnRegions() const { return m_drawn; }
+    // What the frame begun last redraws (disjoint): its damage, or the whole frame.
+    std::span<const RectInt> Regions() const { return m_regions; }
 
 private:
     void DrawBand(const DrawList& list, const RectInt& band);
@@ -59,6 +67,8 @@ private:
 
     // A clear not yet written: the first Submit writes it band by band, Frame() all at once.
     mutable Image m_frame;
+    ImageView m_target;  // m_frame, or the memory given to DrawInto
+    bool m_borrowed = false;
     mutable std::optional<uint32_t> m_clear;
     // This frame's regions (the damage, or the whole frame), cut into bands that are drawn as tasks.
     std::vector<RectInt> m_regions, m_tasks, m_drawn;

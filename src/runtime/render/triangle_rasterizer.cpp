@@ -138,7 +138,7 @@ thread_local Scratch t_scratch;
 // With `rectangle`, the triangle is half of an axis-aligned rectangle (see DrawRectangle) and the
 // whole rectangle is drawn: its pixels are those of the two halves and its attribute planes the
 // same as each half's.
-void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const Vertex& vb, const Vertex& vc,
+void DrawTriangle(ImageView target, const RectInt& clipIn, const Vertex& va, const Vertex& vb, const Vertex& vc,
                   const Texture* texture, const TexelExtents* extents, bool shortcuts, bool rectangle = false) {
     const Vertex* v[3] = {&va, &vb, &vc};
     int64_t X[3], Y[3];
@@ -386,7 +386,7 @@ void DrawTriangle(Image& target, const RectInt& clipIn, const Vertex& va, const 
 
 }  // namespace
 
-bool TriangleRasterizer::DrawRectangle(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+bool TriangleRasterizer::DrawRectangle(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b,
                                        const Vertex& c, const Vertex& d, const Texture* texture,
                                        const TexelExtents* extents) {
     // Corners as a draw list's quads have them, y down: a bottom left, b bottom right, c top right,
@@ -400,12 +400,12 @@ bool TriangleRasterizer::DrawRectangle(Image& target, const RectInt& clip, const
     return true;
 }
 
-void TriangleRasterizer::Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+void TriangleRasterizer::Draw(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
                               const Texture* texture, const TexelExtents* extents) {
     DrawTriangle(target, clip, a, b, c, texture, extents, true);
 }
 
-void TriangleRasterizer::DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+void TriangleRasterizer::DrawReference(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b,
                                        const Vertex& c, const Texture* texture) {
     DrawTriangle(target, clip, a, b, c, texture, nullptr, false);
 }

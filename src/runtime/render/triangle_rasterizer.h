@@ -16,15 +16,15 @@ namespace rt {
 class TriangleRasterizer {
 public:
     // extents, when given, are the texture's (see TexelExtents): rows skip what reads only clear texels.
-    static void Draw(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+    static void Draw(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
                      const Texture* texture, const TexelExtents* extents = nullptr);
     // Both triangles a b c and a c d of a quad at once when it is an axis-aligned rectangle with a
     // rectangle of uv and one colour: the same pixels as drawing the two, with half the row work.
     // False (nothing drawn) for any other quad.
-    static bool DrawRectangle(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
+    static bool DrawRectangle(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b, const Vertex& c,
                               const Vertex& d, const Texture* texture, const TexelExtents* extents = nullptr);
     // The same triangle sampled pixel by pixel with none of the shortcuts: the yardstick for them.
-    static void DrawReference(Image& target, const RectInt& clip, const Vertex& a, const Vertex& b,
+    static void DrawReference(ImageView target, const RectInt& clip, const Vertex& a, const Vertex& b,
                               const Vertex& c, const Texture* texture);
 };
 

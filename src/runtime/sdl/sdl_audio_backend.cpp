@@ -101,12 +101,17 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Unopened() {
 
 void SdlAudioBackend::OpenLater() {
     if (m_opener.joinable()) return;
-    m_opener = std::thread([this] {
+    auto open = [this] {
         std::string reason;
-        const bool open = OpenDevice(reason);
+        const bool opened = OpenDevice(reason);
         std::lock_guard guard(m_device->lock);
-        if (!open) m_device->failure = reason.empty() ? "unknown" : reason;
-    });
+        if (!opened) m_device->failure = reason.empty() ? "unknown" : reason;
+    };
+#ifdef __EMSCRIPTEN__
+    open();  // no threads in the browser; opening the page's audio does not block
+#else
+    m_opener = std::thread(open);
+#endif
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

@@ -101,6 +101,8 @@ std::unique_ptr<SettingsStore> SettingsStore::SetCurrent(std::unique_ptr<Setting
 
 bool SettingsStore::OpenFile(const std::filesystem::path& file) {
     for (int attempt = 0; attempt < 2; ++attempt) {
+        std::error_code ec;
+        const bool fresh = !std::filesystem::exists(file, ec) || std::filesystem::file_size(file, ec) == 0;
         const int rc = sqlite3_open_v2(file.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         int failure = rc;
         if (rc == SQLITE_OK) {
@@ -108,7 +110,7 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
             // process opening the store at the same moment must wait for them, not give up.
             sqlite3_busy_timeout(m_db, BUSY_TIMEOUT_MS);
             sqlite3_extended_result_codes(m_db, 0);
-            if (Prepare() && LoadAll()) return true;
+            if (Prepare(fresh) && LoadAll()) return true;
             failure = sqlite3_errcode(m_db);
         }
         const std::string message = m_db ? DbError() : sqlite3_errstr(rc);
@@ -143,12 +145,15 @@ bool SettingsStore::OpenFile(const std::filesystem::path& file) {
     return false;
 }
 
-bool SettingsStore::Prepare() {
+bool SettingsStore::Prepare(bool fresh) {
+    const char* table = "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+    // A new file holds nothing to lose: it turns to WAL and gets its table without waiting for the
+    // disk (six syncs, some 20 ms before the first frame of a first run). Broken by a power cut, it
+    // would be put aside as unreadable and started again, as empty as it was.
+    if (fresh && (!Exec("PRAGMA synchronous=OFF") || !Exec("PRAGMA journal_mode=WAL") || !Exec(table))) return false;
     // WAL with synchronous=NORMAL: a commit is atomic and survives a killed process without an fsync
     // per save; only a power cut can lose the very last save, never corrupt the file.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") ||
-        !Exec("CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID"))
-        return false;
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(table)) return false;
     struct Statement {
         sqlite3_stmt** target;
         const char* sql;

@@ -70,7 +70,7 @@ private:
     const Value* Find(std::string_view key) const;
     void Set(std::string_view key, Value value);
     bool OpenFile(const std::filesystem::path& file);
-    bool Prepare();
+    bool Prepare(bool fresh);
     bool LoadAll();
     void CloseDb();
     bool Exec(const char* sql);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace rt {
 
@@ -31,8 +32,10 @@ struct State {
     uint64_t tick = 0, frame = 0;
     SpriteTextureCache::Stats stats;
 };
+// Never destroyed: a raster dropped at exit releases its source, whose destructor drops that
+// source's rasters here again, which a half-destroyed map would not survive.
 State& S() {
-    static State s;
+    static State& s = *new State;
     return s;
 }
 
@@ -45,6 +48,19 @@ void Erase(State& s, std::unordered_map<Key, Entry, KeyHash>::iterator it) {
 // Held elsewhere too (a draw list, a canvas that hands on what it drew), a raster is on screen
 // without being asked for again, and dropping it would free nothing.
 bool Held(const Entry& e) { return e.texture.use_count() > 1; }
+
+// A sprite scaled by an animation is drawn at a new size every frame; of the sizes of one source
+// drawn neither in this frame nor the one before, only the latest few are kept.
+constexpr size_t kOldSizesPerSource = 2;
+
+void TrimOldSizes(State& s, uint64_t source) {
+    std::vector<std::unordered_map<Key, Entry, KeyHash>::iterator> old;
+    for (auto it = s.entries.begin(); it != s.entries.end(); ++it)
+        if (it->first.source == source && it->second.lastFrame + 1 < s.frame && !Held(it->second)) old.push_back(it);
+    if (old.size() <= kOldSizesPerSource) return;
+    std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a->second.lastUse > b->second.lastUse; });
+    for (size_t i = kOldSizesPerSource; i < old.size(); ++i) Erase(s, old[i]);
+}
 
 // Least recently used first, never what this frame draws or what is still held.
 void Trim(State& s) {
@@ -76,6 +92,7 @@ std::shared_ptr<Texture> SpriteTextureCache::Get(uint64_t source, glm::ivec2 pix
     const size_t bytes = size_t(texture->Width()) * size_t(texture->Height()) * 4;
     s.entries[key] = {texture, bytes, ++s.tick, s.frame};
     s.stats.bytes += bytes;
+    TrimOldSizes(s, source);
     Trim(s);
     return texture;
 }

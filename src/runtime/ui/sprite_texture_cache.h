@@ -14,7 +14,8 @@ namespace rt {
 // Sizes not drawn for a while are dropped, and when the rasters outgrow the budget the least
 // recently drawn go first; what the current frame draws (or anything else still holds, such as a
 // canvas handing on what it drew) is never dropped, so a budget smaller than one screen costs
-// memory, not a raster every frame.
+// memory, not a raster every frame. Of the sizes of one source that are no longer drawn, only the
+// latest two stay (an animated scale makes a size a frame).
 class SpriteTextureCache {
 public:
     struct Stats {

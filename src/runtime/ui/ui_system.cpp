@@ -84,6 +84,11 @@ void UiSystem::Install(Engine& engine, Renderer* renderer) {
 
 void UiSystem::SetDrawOnDemand(bool onDemand) { S().onDemand = onDemand; }
 
+void UiSystem::SetRenderer(Renderer* renderer) {
+    S().renderer = renderer;
+    S().redraw = true;
+}
+
 void UiSystem::Uninstall() {
     State& s = S();
     if (s.engine && Engine::Current() == s.engine)

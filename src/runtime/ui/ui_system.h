@@ -18,6 +18,9 @@ public:
     // Draws into the installed renderer only when a frame capture waits or `DrawFrame` is called,
     // not every frame (a headless run that looks at its picture now and then). Off at Install.
     static void SetDrawOnDemand(bool onDemand);
+    // Draws into `renderer` from the next frame on, the hooks staying where Install put them: a
+    // game built before its window exists is installed without one and given it here.
+    static void SetRenderer(Renderer* renderer);
     static void Uninstall();
     static Renderer* CurrentRenderer();
     // The next frame is drawn even if it equals the last one (the window was exposed or resized).

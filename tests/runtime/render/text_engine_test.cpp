@@ -142,3 +142,35 @@ TEST(TextEngine, NoFontsLogsAnErrorAndDrawsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every size of a font that text was scaled through stays usable while few stay open.
+TEST(Font, SizesClosedForNewOnesMeasureAndDrawTheSameWhenOpenedAgain) {
+    auto font = Font::Load(std::string(COMBYX_BINARY_DIR) + "/generated/Resources/Fonts/Comfortaa-Bold.ttf");
+    ASSERT_TRUE(font);
+    struct Seen {
+        Font::LineMetrics metrics;
+        int advance;
+        std::vector<uint32_t> pixels;
+    };
+    auto look = [&](int px) {
+        auto glyph = font->Render(U'g', px);
+        EXPECT_TRUE(glyph && !glyph->image.Empty()) << px;
+        std::vector<uint32_t> pixels(glyph->image.Data(), glyph->image.Data() + glyph->image.Width() * glyph->image.Height());
+        return Seen{font->Metrics(px), font->Advance(U'g', px), std::move(pixels)};
+    };
+    const Seen first = look(20);
+    for (int px = 21; px < 60; ++px) {
+        look(px);
+        EXPECT_LE(font->OpenSizes(), Font::kOpenSizes);
+    }
+    const Seen again = look(20);
+    EXPECT_EQ(again.metrics.ascent, first.metrics.ascent);
+    EXPECT_EQ(again.metrics.height, first.metrics.height);
+    EXPECT_EQ(again.advance, first.advance);
+    EXPECT_EQ(again.pixels, first.pixels);
+    EXPECT_TRUE(font->HasGlyph(U'g'));
+}
+
+}  // namespace

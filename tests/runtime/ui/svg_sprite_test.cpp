@@ -168,6 +168,33 @@ TEST_F(SvgFixture, BudgetEvictsSizesNoLongerDrawnButNeverThisFrames) {
     EXPECT_EQ(rt::SpriteTextureCache::GetStats().bytes, 0u);
 }
 
+TEST_F(SvgFixture, AnAnimatedScaleKeepsFewOfItsSizesWhileSizesDrawnEachFrameStay) {
+    auto sprite = SvgSprite(kLine);
+    // One image growing a pixel a frame, drawn before four sizes of the art that are on screen
+    // every frame (as a board's cells round to slightly different sizes).
+    auto* growing = MakeImage("Growing", &canvas->transform(), {0, -40}, {20, 20});
+    growing->SetSprite(sprite);
+    for (int i = 0; i < 4; ++i)
+        MakeImage("Cell", &canvas->transform(), {i * 50.0f - 75, 60}, {60.0f + float(i), 60})->SetSprite(sprite);
+    h.Step();
+    const auto cells = Textures();
+    ASSERT_EQ(cells.size(), 5u);
+    for (int i = 1; i <= 30; ++i) {
+        growing->rectTransform().SetSizeDelta({20.0f + float(i), 20.0f + float(i)});
+        h.Step();
+    }
+    const auto stats = rt::SpriteTextureCache::GetStats();
+    EXPECT_LE(stats.entries, 4u + 2u + 2u) << "the cells, the sizes of this frame and the last, two old ones";
+    EXPECT_GE(stats.misses, 30u);
+    const auto now = Textures();
+    ASSERT_EQ(now.size(), 5u);
+    EXPECT_EQ(std::vector(now.begin() + 1, now.end()), std::vector(cells.begin() + 1, cells.end()))
+        << "the cells' sizes are drawn every frame: none was made again";
+    growing->gameObject().SetActive(false);
+    h.Step(3);
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().misses, stats.misses);
+}
+
 TEST_F(SvgFixture, WorldSpritesAreRasterisedAtTheirScreenSize) {
     auto sprite = SvgSprite(kLine);
     sprite->pixelsPerUnit = 40;  // one world unit

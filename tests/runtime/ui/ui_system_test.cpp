@@ -89,3 +89,18 @@ TEST(UiSystem, ASmallChangeAsksForTheNextFrameGentlyAndALargeOneAtTheFrameRate) 
     tween.Kill();
     rt::UiSystem::Uninstall();
 }
+
+// The windowed game is built before its window exists: installed without a renderer, it draws
+// nothing until it is given one, and then the frame as it stands, once.
+TEST(UiSystem, ARendererGivenLaterGetsTheFrameAsItStands) {
+    testing_support::Harness h;
+    rt::UiSystem::Install(h.Engine(), nullptr);
+    auto* canvas = ui_test::MakeCanvas();
+    ui_test::MakeImage("img", &canvas->transform(), {0, 0}, {100, 100});
+    h.Step(3);
+    CountingRenderer renderer;
+    rt::UiSystem::SetRenderer(&renderer);
+    h.Step(3);
+    EXPECT_EQ(renderer.frames, 1);
+    rt::UiSystem::Uninstall();
+}

@@ -1,0 +1,126 @@
+#include "app/web_loop.h"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "app/app_options.h"
+#include "app/desktop_devices.h"
+#include "app/desktop_services.h"
+#include "app/main_loop.h"
+#include "app/window_frames.h"
+#include "runtime/core/application.h"
+#include "runtime/core/debug_log.h"
+#include "runtime/core/engine.h"
+#include "runtime/core/frame_pacer.h"
+#include "runtime/core/paths.h"
+#include "runtime/input/screen.h"
+#include "runtime/sdl/sdl_window.h"
+#include "runtime/storage/settings_keeper.h"
+#include "runtime/storage/settings_store.h"
+#include "runtime/template/templates.h"
+#include "runtime/ui/ui_system.h"
+
+namespace app {
+namespace {
+namespace fs = std::filesystem;
+
+// Everything the page's frames need, alive from start-up until the game quits.
+struct WebGame {
+    std::unique_ptr<rt::sdl::Window> window;
+    std::unique_ptr<rt::Engine> engine;
+    std::unique_ptr<rt::SettingsKeeper> keeper;
+    std::unique_ptr<DesktopDevices> devices;
+    std::unique_ptr<DesktopServices> services;
+    std::unique_ptr<rt::FramePacer> pacer;
+    fs::file_time_type savedAt{};
+    bool minimised = false;
+    std::FILE* frameTimes = nullptr;  // COMBYX_FRAME_TIMES, as the desktop loop writes it
+};
+WebGame* s_game = nullptr;
+
+double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
+// The settings file lives in memory; the page copies it to its storage when it changed.
+void SyncWhenSaved() {
+    std::error_code ec;
+    const fs::file_time_type t = fs::last_write_time(rt::Paths::PersistentDataFolder() / "settings.db", ec);
+    if (ec || t == s_game->savedAt) return;
+    s_game->savedAt = t;
+    EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
+}
+
+void Finish() {
+    emscripten_cancel_main_loop();
+    rt::UiSystem::Uninstall();
+    delete s_game;  // the keeper writes what is unsaved
+    s_game = nullptr;
+    EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
+    std::exit(0);
+}
+
+void Frame() {
+    WebGame& g = *s_game;
+    if (rt::Application::QuitRequested()) return Finish();
+    const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
+    g.pacer->SetFrameSeconds(1.0 / fps);
+    // A still screen steps no frame until input comes or something falls due.
+    SDL_PumpEvents();
+    const bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (g.pacer->SecondsUntilFrameAllowed() > 0) return;
+    if (!input && (g.minimised || g.pacer->SecondsToWait() > 0)) return;
+    bool running = true;
+    g.pacer->Step([&] { running = FeedWindowEvents(*g.engine, *g.window, *g.devices, g.minimised); });
+    if (g.frameTimes) {
+        const rt::Engine::FrameTimes& t = g.engine->LastFrameTimes();
+        std::fprintf(g.frameTimes, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
+        std::fflush(g.frameTimes);
+    }
+    SyncWhenSaved();
+    if (!running) rt::Application::Quit();
+}
+}  // namespace
+
+int RunWeb(const AppOptions& options) {
+    s_game = new WebGame;
+    WebGame& g = *s_game;
+    g.window = OpenGameWindow("Combyx");
+    if (!g.window) {
+        rt::DebugLog::Error("No canvas could be opened.");
+        return 1;
+    }
+    g.window->PresentEmpty();
+    OpenSettings();
+    g.engine = std::make_unique<rt::Engine>();
+    g.keeper = std::make_unique<rt::SettingsKeeper>(*g.engine);
+    rt::Templates::Install(*g.engine);
+    g.devices = std::make_unique<DesktopDevices>(*g.engine);
+    g.services = std::make_unique<DesktopServices>(*g.engine, options, true);
+    rt::Screen::SetDpi(g.window->Dpi());
+    rt::UiSystem::Install(*g.engine, &g.window->Renderer());
+    if (!OpenScene(*g.engine, options)) return 1;
+    g.pacer = std::make_unique<rt::FramePacer>(*g.engine, Now);
+    if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) g.frameTimes = std::fopen(path, "w");
+    // The browser calls Frame at its display rate; main does not return from here.
+    emscripten_set_main_loop(Frame, 0, 1);
+    return 0;
+}
+
+}  // namespace app
+
+// The page's back navigation: the same back key the Escape key gives.
+extern "C" EMSCRIPTEN_KEEPALIVE void combyx_back_key() {
+    for (Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event ev{};
+        ev.type = type;
+        ev.key.keysym.sym = SDLK_AC_BACK;
+        ev.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&ev);
+    }
+}
+#endif
