@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Compares a picture of the X window (xwd) with the game's own whole drawing of that frame (PNG).
+"""Compares a picture of the X window (xwd) with the game's own whole drawing of that frame (PNG),
+or with another picture of the window (xwd) taken after the game drew it whole.
 
-  window_pixels.py GRAB.xwd REFERENCE.png OUT_PREFIX
+  window_pixels.py GRAB.xwd REFERENCE.png|REFERENCE.xwd OUT_PREFIX
 
-Writes OUT_PREFIX-window.png (the grab, to look at) and, when they differ, OUT_PREFIX-diff.png
+Writes OUT_PREFIX-window.png (the grab, to look at; OUT_PREFIX-redrawn.png the second grab) and, when they differ, OUT_PREFIX-diff.png
 (the reference darkened, differing pixels red) and prints the differing area. Exit 0 when every
 pixel is equal (RGB; the window has no alpha), 1 when not, 2 when a file cannot be read.
 Plain Python: nothing to install.
@@ -115,11 +116,17 @@ def main():
     grab, ref, prefix = sys.argv[1:4]
     try:
         gw, gh, g = read_xwd(grab)
-        rw, rh, r, alpha_short = read_png(ref)
+        if ref.endswith(".xwd"):
+            rw, rh, r = read_xwd(ref)
+            alpha_short = 0
+        else:
+            rw, rh, r, alpha_short = read_png(ref)
     except (OSError, ValueError, struct.error, zlib.error) as e:
         print(f"cannot read: {e}")
         return 2
     write_png(prefix + "-window.png", gw, gh, g)
+    if ref.endswith(".xwd"):
+        write_png(prefix + "-redrawn.png", rw, rh, r)
     if (gw, gh) != (rw, rh):
         print(f"window {gw}x{gh}, reference {rw}x{rh}")
         return 1
