@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Frame time while a piece is dragged, the web page against the native build, in one run: level
-# 225 (12 pieces) on the play screen, its green tray piece dragged up across the board, 150 moves
-# at 60 a second (bench/play.sh's drag), in a 540 x 960 window under Xvfb (xdotool) and in a
-# 540 x 960 page in headless Chromium (DevTools mouse events). Each record is seeded by an autoplay
+# 225 (12 pieces) on the play screen, a tray piece dragged up across the board, 150 moves at 60 a
+# second (bench/play.sh's drag), in a 540 x 960 window under Xvfb (xdotool; the green piece, where
+# the native tray puts it) and in a 540 x 960 page in headless Chromium (DevTools mouse events; the
+# leftmost piece, found by its colour: the page's tray is laid out differently). Each record is seeded by an autoplay
 # of level 224. Both sides: the game's update + draw time of each frame the drag stepped
 # (COMBYX_FRAME_TIMES; the page's ?frame-times); for the page also each animation-frame callback
 # (the whole main-loop turn the browser waits for).
@@ -52,7 +53,7 @@ echo "native drag (level 225, window 540x960): $n_count frames stepped; update +
 
 # The page.
 "$node" tests/web/bench.js drag --root build-web --level 225 --steps "$steps" --size 540x960 --out "$work/page.txt" \
-  --shot build-web/screenshots/drag.png
+  --shot build-web/screenshots/drag.png  # the page half-way through the drag, to look at
 read -r p_raf p_game < "$work/page.txt"
 awk -v raf="$p_raf" -v game="$p_game" -v native="$n_med" 'BEGIN {
   if (game != "-") printf "drag frame time, page / native: update + draw %.3f / %.3f ms = %.2f (goal <= 1.5)\n", game, native, game / native

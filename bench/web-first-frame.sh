@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # First content of the web page in headless Chromium: from the navigation's start to the game's
-# first presented frame ("combyx-first-frame" on the console, timed by the page's clock), in RUNS
-# fresh tabs of one browser with its cache off (default 5); the median, the first and the slowest.
+# first presented frame ("combyx-first-frame" on the console, timed by the page's clock), RUNS
+# times (default 5), each in a browser of its own with an empty profile (nothing compiled or cached
+# from a run before); the median, the fastest and the slowest.
 #   bench/web-first-frame.sh     (builds the page with scripts/build-web unless SKIP_BUILD=1)
 # Goal: median <= 2 s.
 set -euo pipefail

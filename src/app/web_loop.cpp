@@ -46,12 +46,17 @@ WebGame* s_game = nullptr;
 
 double Now() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// The settings file lives in memory; the page copies it to its storage when it changed.
+// The settings store lives in memory; the page copies it to its storage when it changed. A save
+// writes the store's log file (settings.db-wal) and now and then the store itself.
 void SyncWhenSaved() {
-    std::error_code ec;
-    const fs::file_time_type t = fs::last_write_time(rt::Paths::PersistentDataFolder() / "settings.db", ec);
-    if (ec || t == s_game->savedAt) return;
-    s_game->savedAt = t;
+    fs::file_time_type latest{};
+    for (const char* name : {"settings.db", "settings.db-wal"}) {
+        std::error_code ec;
+        const fs::file_time_type t = fs::last_write_time(rt::Paths::PersistentDataFolder() / name, ec);
+        if (!ec && t > latest) latest = t;
+    }
+    if (latest == s_game->savedAt) return;
+    s_game->savedAt = latest;
     EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
 }
 
@@ -60,8 +65,8 @@ void Finish() {
     rt::UiSystem::Uninstall();
     delete s_game;  // the keeper writes what is unsaved
     s_game = nullptr;
-    EM_ASM({ if (Module.combyxSync) Module.combyxSync(); });
-    std::exit(0);
+    std::fflush(nullptr);
+    std::_Exit(0);  // the page stores the saved data before it reports the end
 }
 
 void Frame() {
@@ -72,8 +77,11 @@ void Frame() {
     // A still screen steps no frame until input comes or something falls due.
     SDL_PumpEvents();
     const bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (g.pacer->SecondsUntilFrameAllowed() > 0) return;
-    if (!input && (g.minimised || g.pacer->SecondsToWait() > 0)) return;
+    // Animation frames come at the display's rate, a little early or late: a frame due within a
+    // few milliseconds is stepped now, or a 60 Hz display would step every other one.
+    constexpr double kEarly = 0.004;
+    if (g.pacer->SecondsUntilFrameAllowed() > kEarly) return;
+    if (!input && (g.minimised || g.pacer->SecondsToWait() > kEarly)) return;
     bool running = true;
     g.pacer->Step([&] { running = FeedWindowEvents(*g.engine, *g.window, *g.devices, g.minimised); });
     if (g.frameTimes) {

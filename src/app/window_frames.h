@@ -76,6 +76,12 @@ template <class Build>
 auto OpenWindowBesideGame(const std::string& title, Build build) {
     const EmptyComposeTable compose;  // outlives the worker
     std::promise<glm::ivec2> windowSize;
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser: the game is made once the canvas is there.
+    auto window = OpenGameWindow(title, [&windowSize](glm::ivec2 size) { windowSize.set_value(size); });
+    auto game = build(windowSize.get_future());
+    return std::make_pair(std::move(window), std::move(game));
+#else
     auto building = std::async(std::launch::async, [&build, size = windowSize.get_future()]() mutable {
         const CLocaleOnThisThread c;
         return build(std::move(size));
@@ -83,6 +89,7 @@ auto OpenWindowBesideGame(const std::string& title, Build build) {
     auto window = OpenGameWindow(title, [&windowSize](glm::ivec2 size) { windowSize.set_value(size); });
     auto game = building.get();
     return std::make_pair(std::move(window), std::move(game));
+#endif
 }
 
 // Notes where the window is, for the next run.

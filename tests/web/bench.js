@@ -3,9 +3,9 @@
 //   node tests/web/bench.js size  [--root build-web]
 //       what the page and its assets cost on the wire, gzip as the test server sends them;
 //   node tests/web/bench.js first [--root build-web] [--runs N]
-//       navigation to the first frame the game presents ("combyx-first-frame"), N fresh tabs;
+//       navigation to the first frame the game presents ("combyx-first-frame"), N fresh browsers;
 //   node tests/web/bench.js drag  [--root build-web] [--level N] [--steps N] [--out FILE] [--shot PNG]
-//       in the game, level N's tray piece (bench/play.sh's) dragged up across the board with DevTools
+//       in the game, a tray piece of level N (found by its colour) dragged up across the board with DevTools
 //       mouse events at 60 a second: the game's update + draw time of each frame it stepped (the
 //       page's ?frame-times puts them on the console) and the time of each animation-frame
 //       callback of the page. With --out, writes "RAF_MEDIAN_MS GAME_MEDIAN_MS" to FILE (the
@@ -97,27 +97,40 @@ async function size(o) {
   });
 }
 
-// Navigation to the first frame, in fresh tabs of one browser, its cache off.
+// Navigation to the first frame, each run in a browser of its own with an empty profile (nothing
+// compiled or kept from a run before), after a warm-up page so the browser's own start is not counted.
 async function first(o) {
-  return withPage(o, async (browser, server) => {
-    const times = [];
-    for (let r = 0; r < o.runs; ++r) {
+  const server = await serve(path.resolve(o.root));
+  try {
+    const cold = [], warm = [];
+    // One load in a tab: from its navigation's start to the console call, by the page's clock.
+    const load = async browser => {
       const page = await browser.newPage({ width: o.width, height: o.height });
-      const sent = Date.now();
+      await page.navigate(server.url + 'warm-up', 30000);  // a page (not found) of this site: its renderer is up
       await page.navigate(server.url + query(), 120000);
       const { line } = await page.waitForLine(/^combyx-first-frame$/, { timeoutMs: 120000, what: 'the first frame' });
-      // The page's own clock: from its navigation's start to the console call.
-      const origin = await page.evaluate('performance.timeOrigin');
-      const inPage = line.pageTime - origin;
-      times.push(inPage);
-      console.error(`run ${r + 1}: first frame ${inPage.toFixed(0)} ms after the navigation started (${line.t - sent} ms from the command)`);
+      const ms = line.pageTime - (await page.evaluate('performance.timeOrigin'));
       await page.close();
+      return ms;
+    };
+    for (let r = 0; r < o.runs; ++r) {
+      const browser = await Browser.launch({ width: o.width, height: o.height });
+      try {
+        cold.push(await load(browser));
+        warm.push(await load(browser));  // the browser has seen the page once: its code may be kept
+      } finally {
+        await browser.close();
+      }
+      console.error(`run ${r + 1}: first frame ${cold[r].toFixed(0)} ms after the navigation started, ${warm[r].toFixed(0)} ms loaded again`);
     }
-    const m = median(times);
-    console.log(`first content: navigation to the first frame ${(m / 1000).toFixed(2)} s (median of ${o.runs}; ` +
-      `first ${(times[0] / 1000).toFixed(2)} s, max ${(Math.max(...times) / 1000).toFixed(2)} s) (goal <= 2 s) ${m <= 2000 ? 'ok' : 'OVER'}`);
+    const m = median(cold);
+    const s = xs => `median ${(median(xs) / 1000).toFixed(2)} s, fastest ${(Math.min(...xs) / 1000).toFixed(2)} s, slowest ${(Math.max(...xs) / 1000).toFixed(2)} s`;
+    console.log(`first content: navigation to the first frame, a fresh browser: ${s(cold)} (${o.runs} runs) (goal <= 2 s) ${m <= 2000 ? 'ok' : 'OVER'}`);
+    console.log(`  the page loaded again in the same browser (cache off): ${s(warm)}`);
     return m <= 2000;
-  });
+  } finally {
+    await server.close();
+  }
 }
 
 // Times every requestAnimationFrame callback while window.__combyxRecording is on.
@@ -132,9 +145,28 @@ const FRAME_TIMER = `(() => {
 })();`;
 
 const GAME_TIMES = /^(\d+\.\d+) (\d+\.\d+) (\d+\.\d+)$/;
-// Points of the 1080 x 1920 reference: the intro's Start, the Close of the daily
-// reward that opens by itself, the lobby card's Play, level 225's green tray piece.
-const START = [540, 1309], CLOSE = [955, 496], PLAY = [770, 1524], TRAY = [422, 1450];
+// Points of the 1080 x 1920 reference: the intro's Start, the Close of the daily reward that opens
+// by itself, a point of that box's white face (the lobby behind it is not white there), the lobby
+// card's Play.
+const START = [540, 1309], CLOSE = [955, 496], REWARD_FACE = [540, 560], PLAY = [770, 1524];
+const white = ([r, g, b]) => Math.min(r, g, b) > 235;
+
+// A point of a tray piece: a strongly coloured pixel of the tray (the tray is pale) whose
+// neighbours are too, scanned in the reference from the tray's left (its path up and right then
+// crosses the board).
+const FIND_PIECE = `(() => { const c = document.querySelector('canvas'); const p = document.createElement('canvas');
+  p.width = c.width; p.height = c.height; const x = p.getContext('2d', { willReadFrequently: true }); x.drawImage(c, 0, 0);
+  const d = x.getImageData(0, 0, c.width, c.height).data;
+  const vivid = (rx, ry) => { const i = 4 * (Math.floor(ry * c.height / 1920) * c.width + Math.floor(rx * c.width / 1080));
+    return Math.max(d[i], d[i + 1], d[i + 2]) - Math.min(d[i], d[i + 1], d[i + 2]) > 60; };
+  for (let rx = 80; rx < 1000; rx += 8) for (let ry = 1000; ry < 1700; ry += 8)
+    if (vivid(rx, ry) && vivid(rx + 12, ry) && vivid(rx, ry + 12) && vivid(rx - 12, ry) && vivid(rx, ry - 12)) return [rx, ry];
+  return null; })()`;
+
+async function until(test, timeoutMs) {
+  for (const end = Date.now() + timeoutMs; Date.now() < end; await sleep(250)) if (await test()) return true;
+  return false;
+}
 
 // A piece dragged in the game as a player plays it: the record seeded by an autoplay of the level
 // before (kept by the page), then the plain page: Start, the reward's Close, Play, and the drag.
@@ -150,22 +182,35 @@ async function drag(o) {
     const rect = await page.canvas();
     if (!rect || rect.w === 0) throw new Error('the page has no canvas to drag on');
     const at = ([rx, ry]) => [rect.x + (rx * rect.w) / 1080, rect.y + (ry * rect.h) / 1920];
+    // The pointer moves there first, as a mouse does: the game presses where the pointer last was.
     const click = async p => {
+      await page.mouse('mouseMoved', ...at(p), 0);
+      await sleep(30);
       await page.mouse('mousePressed', ...at(p));
       await sleep(30);
       await page.mouse('mouseReleased', ...at(p));
     };
-    await sleep(9000);
-    await click(START);
-    await sleep(4000);
-    await click(CLOSE);
-    await sleep(2000);
+    // Start, until the game leaves the intro (it loads the record then).
+    if (!(await until(async () => (await click(START), await page.waitForLine(/LOAD PLAYER/, { timeoutMs: 1500, what: 'the record loaded' }).then(() => true, () => false)), 60000)))
+      throw new Error(`the intro's Start did not start the game in 60 s\n${page.tail()}`);
+    if (await until(async () => white(await page.pixel(...REWARD_FACE)), 10000)) {
+      await sleep(1500);  // it has popped in: its Close takes input where it will stay
+      await click(CLOSE);
+      if (!(await until(async () => !white(await page.pixel(...REWARD_FACE)), 10000))) throw new Error('the daily reward did not close');
+    }
+    await sleep(1500);
     await click(PLAY);
-    await sleep(4000);  // the board has flown in
+    let grab = null;
+    await until(async () => (grab = await page.evaluate(FIND_PIECE)) !== null, 15000);
+    if (!grab) throw new Error(`no tray piece of level ${o.level} found on the page`);
+    await sleep(3000);  // the board has settled
+    grab = await page.evaluate(FIND_PIECE);
+    const TRAY = grab;
 
     const before = page.lines.length;
     await page.evaluate('window.__combyxRecording = true');
     await page.mouse('mouseMoved', ...at(TRAY), 0);
+    await sleep(50);
     await page.mouse('mousePressed', ...at(TRAY));
     const t0 = Date.now();
     for (let i = 1; i <= o.steps; ++i) {
@@ -188,7 +233,7 @@ async function drag(o) {
     } else {
       console.log("  the game's frame times: none on the console (the page does not take ?frame-times)");
     }
-    if (o.shot) console.log(`  the page half-way through the drag: ${o.shot}`);
+    if (o.shot) console.log(`  the piece taken at (${TRAY.join(', ')}) of the reference; the page half-way through the drag: ${o.shot}`);
     if (o.out) fs.writeFileSync(o.out, `${median(raf).toFixed(4)} ${game.length ? median(game).toFixed(4) : '-'}\n`);
     return true;
   });

@@ -35,7 +35,13 @@ class Browser {
     const b = new Browser();
     b.profile = fs.mkdtempSync(path.join(os.tmpdir(), 'combyx-web-profile-'));
     b.logFile = log || path.join(b.profile, 'chromium.log');
-    const logFd = fs.openSync(b.logFile, 'a');
+    let logFd;
+    try {
+      logFd = fs.openSync(b.logFile, 'a');
+    } catch (e) {
+      fs.rmSync(b.profile, { recursive: true, force: true });
+      throw e;
+    }
     const args = [
       '--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--no-sandbox', '--disable-dev-shm-usage',
       '--remote-debugging-pipe', `--user-data-dir=${b.profile}`, `--window-size=${width},${height}`,
@@ -223,9 +229,11 @@ class Page {
           fail(new Error(`waiting for ${label}: the program ended first (${line.text.split('\n')[0]})\n${this.tail()}`));
         }
       };
-      const timer = setTimeout(() => {
+      const timer = setTimeout(async () => {
         done();
-        fail(new Error(`waiting for ${label}: nothing in ${timeoutMs / 1000} s\n${this.tail()}`));
+        // A page whose main thread never returns cannot answer: say so, it is the likelier fault.
+        const stuck = await this.send('Runtime.evaluate', { expression: '0' }, 5000).then(() => '', () => ' (the page does not answer: its main thread is stuck)');
+        fail(new Error(`waiting for ${label}: nothing in ${timeoutMs / 1000} s${stuck}\n${this.tail()}`));
       }, timeoutMs);
       const done = () => {
         clearTimeout(timer);
@@ -292,6 +300,14 @@ class Page {
   canvas() {
     return this.evaluate(`(() => { const c = document.querySelector('canvas');
       if (!c) return null; const r = c.getBoundingClientRect(); return { x: r.left, y: r.top, w: r.width, h: r.height, pw: c.width, ph: c.height }; })()`);
+  }
+
+  // The colour [r, g, b] the canvas shows at a point of the 1080 x 1920 reference.
+  pixel(rx, ry) {
+    return this.evaluate(`(() => { const c = document.querySelector('canvas'); if (!c || !c.width) return null;
+      const p = document.createElement('canvas'); p.width = p.height = 1; const x = p.getContext('2d');
+      x.drawImage(c, Math.floor(${rx} * c.width / 1080), Math.floor(${ry} * c.height / 1920), 1, 1, 0, 0, 1, 1);
+      return Array.from(x.getImageData(0, 0, 1, 1).data.slice(0, 3)); })()`);
   }
 
   // One finger down and up at a point (CSS pixels).

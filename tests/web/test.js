@@ -116,7 +116,7 @@ async function run(o) {
       if (level === 1) {
         // The line comes when the result takes input; Next follows half a second later.
         await page.screenshot(path.join(o.shots, 'result.png'));
-        await sleep(2800);  // level 2 has flown in and its pieces are being dragged
+        await sleep(3400);  // level 2 has flown in and its pieces are being dragged
         await page.screenshot(path.join(o.shots, 'level.png'));
       }
     }
@@ -136,7 +136,7 @@ async function run(o) {
       await sleep(9000);
       await page.screenshot(path.join(o.shots, 'intro.png'));
     }
-    await expectExit(page, 120000, 'the returning player\'s script', /^\/tmp\/page\.script:\d+: /);
+    await expectExit(page, 120000, 'the returning player\'s script', /^\S*page\.script:\d+: /);
     console.log(`test-web: returning player passed in ${((Date.now() - t0) / 1000).toFixed(1)} s (record kept across the reload)`);
 
     // 3. The page as a player opens it (no driver): a finger on the intro's Start reaches the game,
