@@ -137,9 +137,12 @@ still() { # NAME: the window as the damage frames left it against the window dra
   # The pointer off the window first: unmapping under it would send it a leave and an enter.
   xdotool mousemove 1190 2090
   if ! after_change "$work/a.xwd"; then echo "does not come to rest"; loop_failed=$((loop_failed + 1)); return; fi
+  local t0; t0=$(date +%s%N)
   xdotool windowunmap --sync "$wid" windowmap --sync "$wid"
   sleep 0.15
   if ! settle "$work/b.xwd"; then echo "does not come to rest after the exposure"; loop_failed=$((loop_failed + 1)); return; fi
+  # Longer than that, and a clock's second may have passed between the two: no comparison.
+  if (( $(date +%s%N) - t0 > 800000000 )); then echo "came to rest too late to compare"; loop_failed=$((loop_failed + 1)); return; fi
   python3 bench/window_pixels.py "$work/a.xwd" "$work/b.xwd" "$out/$name" || loop_failed=$((loop_failed + 1))
 }
 sleep 9; still intro
@@ -154,8 +157,7 @@ click 472 824; sleep 2        # a theme (the screen closes)
 still lobby-themed
 click 771 1521; sleep 4.5     # play level 2
 still board
-click 939 1811; sleep 2       # a hint
-still hint
+click 939 1811; sleep 2       # a hint (its hand never rests: no still point while it shows)
 drag 741 1259 539 700; sleep 1
 still one-piece
 drag 539 1259 539 990; sleep 1
