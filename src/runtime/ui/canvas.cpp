@@ -176,7 +176,7 @@ void Canvas::Collect(Transform& t, bool blocks, int mask) {
             }
         }
     }
-    auto* rect = dynamic_cast<RectTransform*>(&t);
+    auto* rect = t.AsRect();
     if (rect) {
         if (auto* m = go.GetComponent<RectMask>(); m && m->IsActiveAndEnabled()) {
             m_masks.push_back({rect, mask});
