@@ -18,11 +18,12 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
         "drag 1 2 3 4 0.5\r\n"
         "key back\n"
         "screenshot after-level_1.png\n"
+        "hold 2\n"
         "expect screen Lobby\n"
         "expect text Lobby/Card/Level \"Level \\\"3\\\" \\\\ done\"\n"
         "quit");
     ASSERT_EQ(p.errorLine, 0) << p.error;
-    ASSERT_EQ(p.commands.size(), 11u);
+    ASSERT_EQ(p.commands.size(), 12u);
     using K = ScriptCommand::Kind;
     EXPECT_EQ(p.commands[0].kind, K::Wait);
     EXPECT_FLOAT_EQ(p.commands[0].seconds, 1.5f);
@@ -36,9 +37,11 @@ TEST(ScriptParse, EveryCommandWithItsArguments) {
     EXPECT_FLOAT_EQ(p.commands[5].seconds, 0.5f);
     EXPECT_EQ(p.commands[6].kind, K::KeyBack);
     EXPECT_EQ(p.commands[7].name, "after-level_1.png");
-    EXPECT_EQ(p.commands[8].name, "Lobby");
-    EXPECT_EQ(p.commands[9].text, "Level \"3\" \\ done");
-    EXPECT_EQ(p.commands[10].kind, K::Quit);
+    EXPECT_EQ(p.commands[8].kind, K::Hold);
+    EXPECT_FLOAT_EQ(p.commands[8].seconds, 2.0f);
+    EXPECT_EQ(p.commands[9].name, "Lobby");
+    EXPECT_EQ(p.commands[10].text, "Level \"3\" \\ done");
+    EXPECT_EQ(p.commands[11].kind, K::Quit);
 }
 
 TEST(ScriptParse, AFaultNamesItsLineAndKeepsNoCommands) {
@@ -60,6 +63,8 @@ TEST(ScriptParse, AFaultNamesItsLineAndKeepsNoCommands) {
         {"drag 1 2 3", 1},
         {"drag 1 2 3 4 -1", 1},
         {"key home", 1},
+        {"hold 61", 1},                                // a hold is for a picture, not a pause
+        {"hold", 1},
         {"screenshot ../escape", 1},                   // a path, not a name
         {"screenshot /abs", 1},
         {"screenshot .hidden", 1},

@@ -27,12 +27,15 @@
 #include "runtime/core/random.h"
 #include "runtime/input/input.h"
 #include "runtime/input/screen.h"
+#include "runtime/render/draw_list.h"
 #include "runtime/render/image_codec.h"
 #include "runtime/render/software_renderer.h"
 #include "runtime/sdl/sdl_window.h"
 #include "runtime/storage/settings_keeper.h"
 #include "runtime/template/templates.h"
+#include "runtime/ui/canvas.h"
 #include "runtime/ui/object_path.h"
+#include "runtime/ui/scene_camera.h"
 #include "runtime/ui/ui_system.h"
 
 namespace app {
@@ -116,6 +119,23 @@ void GameDriver::ShowFrame() {
     m_nextFrame = std::max(now, m_nextFrame) + FRAME;
 }
 
+void GameDriver::Hold(float seconds) {
+    if (!m_window) return;
+    const Uint64 end = SDL_GetPerformanceCounter() + Uint64(double(seconds) * double(SDL_GetPerformanceFrequency()));
+    while (SDL_GetPerformanceCounter() < end && !rt::Application::QuitRequested()) {
+        SDL_Event ev;
+        // Events wait for the next step, the window's close aside.
+        SDL_PumpEvents();
+        if (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) rt::Application::Quit();
+#ifdef __EMSCRIPTEN__
+        emscripten_sleep(5);
+#else
+        SDL_Delay(5);
+#endif
+    }
+    m_nextFrame = 0;  // the pace starts again from now
+}
+
 void GameDriver::StepSeconds(float seconds) { Step(static_cast<int>(std::ceil(seconds / FRAME - 1e-3f))); }
 
 bool GameDriver::QuitRequested() const { return rt::Application::QuitRequested(); }
@@ -189,8 +209,24 @@ std::string GameDriver::TopScreen() const {
 }
 
 bool GameDriver::Screenshot(const std::filesystem::path& png) {
+    // The window may have been resized since the last picture.
     if (!m_renderer) m_renderer = std::make_unique<rt::SoftwareRenderer>(rt::Screen::Size());
-    rt::UiSystem::DrawFrame(*m_renderer);
+    else m_renderer->Resize(rt::Screen::Size());
+    if (!m_window) {
+        rt::UiSystem::DrawFrame(*m_renderer);
+        return rt::ImageCodec::SavePng(m_renderer->Frame(), png);
+    }
+    // Beside a window the picture is a reference to hold the window against: every graphic drawn
+    // afresh into a list of its own, so neither what canvases hand on nor the damage the window's
+    // next frame is drawn by changes.
+    rt::DrawList list;
+    rt::Canvas::SetDrawCaching(false);
+    rt::UiSystem::BuildFrame(list, m_renderer->OutputSize());
+    rt::Canvas::SetDrawCaching(true);
+    const rt::SceneCamera* camera = rt::SceneCamera::Main();
+    m_renderer->BeginFrame(camera ? camera->BackgroundColor() : rt::Color::FromHex(0xF4F1EA));
+    m_renderer->Submit(list);
+    m_renderer->EndFrame();
     return rt::ImageCodec::SavePng(m_renderer->Frame(), png);
 }
 

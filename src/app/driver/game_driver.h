@@ -55,6 +55,9 @@ public:
     // a run is the same however fast the machine is.
     void Step(int frames = 1);
     void StepSeconds(float seconds);
+    // In a window, the frame shown stays for `seconds` of real time and no step is taken (a
+    // picture of the window taken from outside sees that frame); headless nothing happens.
+    void Hold(float seconds);
     bool QuitRequested() const;
 
     // The scripted pointer, in reference coordinates; each call steps one frame.
@@ -76,7 +79,7 @@ public:
     std::string TopScreen() const;
     Kestu::UI::UILayer* OpenScreen(std::string_view name) const;
 
-    // Draws the frame as it stands (no step) and writes it as PNG.
+    // Draws the frame as it stands (no step), whole and at the screen's size, and writes it as PNG.
     bool Screenshot(const std::filesystem::path& png);
     // The frame the last screenshot drew; null before the first.
     const rt::Image* LastFrame() const;

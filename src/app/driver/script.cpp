@@ -117,6 +117,12 @@ std::string ParseWords(const std::vector<std::string>& w, const std::vector<bool
         if (n != 2 || !Script::IsPlainName(w[1])) return "screenshot takes a plain NAME (letters, digits, - _ .)";
         c.kind = Kind::Screenshot;
         c.name = w[1];
+    } else if (verb == "hold") {
+        if (n != 2) return "hold takes SECONDS";
+        const auto s = Number(w[1], 0, Script::MAX_HOLD_SECONDS);
+        if (!s) return "hold: SECONDS must be a number from 0 to 60";
+        c.kind = Kind::Hold;
+        c.seconds = *s;
     } else if (verb == "expect") {
         if (n >= 2 && w[1] == "screen") {
             if (n != 3) return "expect screen takes NAME";

@@ -34,6 +34,7 @@ std::string Run(GameDriver& game, const ScriptCommand& c, const std::filesystem:
         case Kind::Screenshot:
             if (!game.Screenshot(out / (c.name + ".png"))) return "screenshot: cannot write " + (out / (c.name + ".png")).string();
             break;
+        case Kind::Hold: game.Hold(c.seconds); break;
         case Kind::ExpectScreen: {
             const std::string top = game.TopScreen();
             if (top != c.name) return "expect screen " + c.name + ": the screen on top is " + (top.empty() ? "none" : top);

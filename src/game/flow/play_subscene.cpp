@@ -15,6 +15,7 @@
 #include "game/screens/ui_level_play.h"
 #include "runtime/core/messenger.h"
 #include "runtime/core/time.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 namespace {
@@ -38,6 +39,8 @@ void PlaySubscene::PreInitialize() {
     states.updatePlay = [this] {
         m_playTime += rt::Time::DeltaTime();
         if (m_uiPlay) m_uiPlay->UpdatePlayTime(m_playTime);
+        // The clock shows whole seconds: a still board wakes for the next one.
+        rt::Wake::After(std::floor(m_playTime) + 1.0 - m_playTime);
     };
     states.enterEnd = [this] { EnterEnd(); };
     states.updateEnd = [this](double elapsed) { UpdateEnd(elapsed); };
@@ -109,7 +112,10 @@ void PlaySubscene::EnterEnd() {
 }
 
 void PlaySubscene::UpdateEnd(double elapsed) {
-    if (elapsed <= static_cast<double>(1.5f)) return;
+    if (elapsed <= static_cast<double>(1.5f)) {
+        rt::Wake::After(static_cast<double>(1.5f) - elapsed);  // a still board wakes for the result
+        return;
+    }
     PlayUISound("result");
     const int32_t seconds = static_cast<int32_t>(std::trunc(m_playTime));
     if (auto* ui = Kestu::UI::UIManager::Instance()) ui->Open("Result", {m_level, seconds, m_rating});

@@ -9,6 +9,7 @@
 #include "game/progress/contents_configure.h"
 #include "game/screens/ui_tutorial_play.h"
 #include "runtime/core/messenger.h"
+#include "runtime/core/wake.h"
 
 namespace Combyx {
 void TutorialSubscene::PreInitialize() {
@@ -60,7 +61,10 @@ void TutorialSubscene::EnterPrepare() {
 }
 
 void TutorialSubscene::UpdateEnd(double elapsed) {
-    if (elapsed <= static_cast<double>(1.5f)) return;
+    if (elapsed <= static_cast<double>(1.5f)) {
+        rt::Wake::After(static_cast<double>(1.5f) - elapsed);  // a still board wakes for what follows
+        return;
+    }
     // Wait first: without a fade cover the next level is prepared inside the fade call.
     SetState(STATE_WAIT);
     if (m_level < ContentsConfigure::TUTORIAL_END_LEVEL) {

@@ -8,6 +8,7 @@
 #include "game/flow/event_defines.h"
 #include "game/flow/game_fixture.h"
 #include "game/flow/play_subscene.h"
+#include "runtime/core/frame_pacer.h"
 #include "runtime/core/messenger.h"
 #include "runtime/render/rect.h"
 #include "runtime/ui/canvas.h"
@@ -96,6 +97,38 @@ TEST_F(PlayLevel, TimeCountsOnlyInPlayAndTheClearIsRecorded) {
     ASSERT_TRUE(PlayerManager::GetLevelInfo(1));
     EXPECT_FLOAT_EQ(PlayerManager::GetLevelInfo(1)->m_playTime, atEnd);
     EXPECT_EQ(PlayerManager::LastLevel(), 1);
+}
+
+// The windowed loop sleeps while nothing is due: what a level waits for must say when it comes
+// due, or a still window shows a stopped clock, and no result, until the pointer moves. Its
+// states step in fixed steps, which not every frame at the window's rate runs (a frame that
+// input brings a sixtieth of a second after another, say).
+TEST_F(PlayLevel, AStillBoardWakesTheLoopForItsClockAndItsResult) {
+    EnterAndReachPlay();
+    double now = 0;
+    rt::FramePacer pacer(h.Engine(), [&now] { return now; }, 1.0 / 60.0);
+    // Frames as the windowed loop paces them, with input (when `input`) now and then: two events
+    // a frame apart every quarter of a second. False when the loop would sleep past `limit`
+    // seconds (or for ever) before `done` holds.
+    auto pace = [&](auto done, double limit, bool input) {
+        int frame = 0;
+        for (const double start = now; !done(); ++frame) {
+            const double wait = std::max(pacer.SecondsToWait(), pacer.SecondsUntilFrameAllowed());
+            if (now + wait - start > limit) return false;
+            now += input ? std::min(wait, frame % 2 ? 1.0 / 60.0 : 0.25) : wait;
+            pacer.Step();
+        }
+        return true;
+    };
+    pacer.Step();
+    for (const bool input : {false, true}) {
+        const int shown = static_cast<int>(play->PlayTime());
+        EXPECT_TRUE(pace([&] { return static_cast<int>(play->PlayTime()) > shown + 1; }, 2.0 + 2 * STEP, input))
+            << "the clock's next two seconds after " << shown << (input ? ", with input" : "");
+    }
+    for (Combyx::Piece* p : Pieces()) Place(p, false);
+    ASSERT_GE(StepsUntil("end", 200), 0);
+    EXPECT_TRUE(pace([] { return State() == "wait"; }, 1.5 + 2 * STEP, true)) << "the result, 1.5 s after the last piece";
 }
 
 // Placements as piece indices (a repeat lifts the placed piece and drops it back); `quick`

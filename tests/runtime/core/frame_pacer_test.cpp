@@ -190,3 +190,32 @@ TEST(FramePacer, ASmallChangeGoesOnAtHalfTheFrameRateUnlessInputOrAFullRateAsker
 }
 
 }  // namespace
+
+// Counts down in fixed steps, as a state machine does, saying each step when it will be done.
+class FixedCountdown : public rt::Behaviour {
+public:
+    double left = 1.0;
+    bool done = false;
+    void FixedUpdate() override {
+        if (done) return;
+        left -= rt::Time::DeltaTime();
+        if (left <= 1e-9) done = true;
+        else rt::Wake::After(left);
+    }
+};
+
+TEST(FramePacer, WhatFixedStepsSayHoldsThroughFramesThatRunNone) {
+    PacedLoop loop;
+    loop.RunUntil(101);
+    loop.Input();  // the time slept passes
+    auto* countdown = rt::GameObject::Create("countdown")->AddComponent<FixedCountdown>();
+    // Input frames a sixtieth of a second apart: fixed steps come every fiftieth, so some run none.
+    for (int i = 0; i < 8; ++i) {
+        loop.Input();
+        EXPECT_LT(loop.pacer.LastDue(), 1.0) << "frame " << i;
+    }
+    loop.RunUntil(loop.now + 1.1);
+    EXPECT_TRUE(countdown->done) << "woken for the end of the countdown";
+    EXPECT_EQ(loop.pacer.LastDue(), std::numeric_limits<double>::infinity()) << "then asleep";
+    rt::GameObject::Destroy(&countdown->gameObject());
+}
