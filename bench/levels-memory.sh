@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Resident memory of the windowed sandbox stepped through every level (N, one level each
-# DELAY s), under Xvfb: the peak and the resident size every 30 levels.
+# Resident memory of the windowed sandbox in a 1080 x 1920 window stepped through every level
+# (LEVELS, one level each DELAY s), under Xvfb: the peak and the resident size every 30 levels.
 #   bench/levels-memory.sh      (expects build/combyx; build first; COMBYX=other/combyx for another build)
 # Goal: at most 50 MB all the way.
 set -euo pipefail
@@ -21,6 +21,9 @@ app=$!
 wid=
 for _ in $(seq 600); do wid=$(xdotool search --onlyvisible --pid "$app" 2>/dev/null | tail -1) && [[ -n "$wid" ]] && break; sleep 0.05; done
 [[ -n "$wid" ]] || { echo "levels-memory: no window" >&2; exit 1; }
+# At the size of a phone's screen (SIZE=own keeps the size it opened at): the window's surface
+# and the rasters grow with it.
+[[ "${SIZE:-}" == own ]] || xdotool windowsize "$wid" 1080 1920 windowmove "$wid" 0 0
 sleep 2
 kb() { awk -v f="$1:" '$1 == f {print $2}' "/proc/$app/status"; }
 line="level 1: $(( $(kb VmRSS) / 1024 )) MB"
@@ -32,4 +35,5 @@ done
 sleep 2
 echo "$line"
 awk -v r="$(kb VmRSS)" -v h="$(kb VmHWM)" -v n="$levels" \
-  'BEGIN { printf "sandbox through %d levels: resident %.1f MB at the end, peak %.1f MB (goal <= 50 MB)\n", n, r / 1024, h / 1024 }'
+  -v size="$(xwininfo -id "$wid" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w "x" h}')" \
+  'BEGIN { printf "sandbox (%s) through %d levels: resident %.1f MB at the end, peak %.1f MB (goal <= 50 MB)\n", size, n, r / 1024, h / 1024 }'

@@ -14,6 +14,7 @@
 #include "framework/core/system_configure.h"
 #include "game/flow/game_scenes.h"
 #include "runtime/core/application.h"
+#include "runtime/core/heap.h"
 #include "game/editor/ui_edit.h"
 #include "runtime/core/paths.h"
 
@@ -40,6 +41,7 @@ void ReportStartup(std::chrono::steady_clock::time_point begin) {
 // The program's run as the options ask for it; its exit status.
 int Run(int argc, char** argv) {
     const auto begin = std::chrono::steady_clock::now();
+    rt::Heap::ReturnLargeBlocksToTheSystem();
     const app::AppOptions options = app::ParseOptions(argc, argv);
     if (options.startupReport) ReportStartup(begin);
     rt::Paths::SetExecutablePath(argc > 0 ? argv[0] : "combyx");

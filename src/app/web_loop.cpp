@@ -77,8 +77,11 @@ void Frame() {
     // A still screen steps no frame until input comes or something falls due.
     SDL_PumpEvents();
     const bool input = SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-    if (g.pacer->SecondsUntilFrameAllowed() > 0) return;
-    if (!input && (g.minimised || g.pacer->SecondsToWait() > 0)) return;
+    // Animation frames come at the display's rate, a little early or late: a frame due within a
+    // few milliseconds is stepped now, or a 60 Hz display would step every other one.
+    constexpr double kEarly = 0.004;
+    if (g.pacer->SecondsUntilFrameAllowed() > kEarly) return;
+    if (!input && (g.minimised || g.pacer->SecondsToWait() > kEarly)) return;
     bool running = true;
     g.pacer->Step([&] { running = FeedWindowEvents(*g.engine, *g.window, *g.devices, g.minimised); });
     if (g.frameTimes) {

@@ -106,11 +106,12 @@ TEST(SoundSet, MusicLoopsAreCalmSeamlessAndStreamed) {
             EXPECT_LE(jump, 0.5 * largestStep) << "wrap " << jump << ", largest step " << largestStep;
         }
 
-        // Streamed, the clip holds only its compressed bytes and decodes to the same frames.
+        // Streamed from its file, the clip holds none of it (each voice reads it) and decodes to
+        // the same frames.
         const auto streamed = rt::AudioClip::LoadFile(path, rt::AudioLoadType::Streaming);
         ASSERT_TRUE(streamed);
         EXPECT_EQ(streamed->Samples(), clip->Samples());
-        EXPECT_EQ(streamed->MemoryBytes(), std::filesystem::file_size(path));
+        EXPECT_EQ(streamed->MemoryBytes(), 0u);
         EXPECT_LT(streamed->MemoryBytes() * 10, clip->MemoryBytes());
         auto reader = rt::ClipReader::Open(streamed);
         ASSERT_TRUE(reader);

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 #include "runtime/audio/vorbis_decoder.h"
 #include "runtime/audio/wav_reader.h"
@@ -16,6 +15,20 @@ void Fail(const std::string& name, const std::string& reason) {
     DebugLog::Error("AudioClip: cannot load '" + name + "': " + reason + ".");
 }
 
+// Null when the whole file is in bytes, else why not.
+const char* ReadWhole(const std::filesystem::path& path, std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return "file not found";
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return "file not found";
+    const std::streamoff size = in.tellg();
+    if (size < 0) return "read error";
+    bytes.resize(size_t(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) return "read error";
+    return nullptr;
+}
+
 bool StartsWith(const std::vector<uint8_t>& bytes, const char* tag, size_t at = 0) {
     const size_t n = std::strlen(tag);
     return bytes.size() >= at + n && std::memcmp(bytes.data() + at, tag, n) == 0;
@@ -24,21 +37,31 @@ bool StartsWith(const std::vector<uint8_t>& bytes, const char* tag, size_t at = 
 }  // namespace
 
 std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path& path, AudioLoadType loadType) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        Fail(path.string(), "file not found");
+    std::vector<uint8_t> bytes;
+    if (const char* error = ReadWhole(path, bytes)) {
+        Fail(path.string(), error);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        Fail(path.string(), "read error");
-        return nullptr;
-    }
-    return LoadBytes(path.stem().string(), std::move(bytes), loadType);
+    return Load(path.stem().string(), std::move(bytes), loadType, &path);
 }
 
 std::shared_ptr<const AudioClip> AudioClip::LoadBytes(std::string name, std::vector<uint8_t> bytes,
                                                       AudioLoadType loadType) {
+    return Load(std::move(name), std::move(bytes), loadType, nullptr);
+}
+
+std::vector<uint8_t> AudioClip::ReadStream() const {
+    std::vector<uint8_t> bytes;
+    if (m_file.empty()) return bytes;
+    if (const char* error = ReadWhole(m_file, bytes)) {
+        DebugLog::Error("AudioClip: cannot stream '" + m_name + "' from " + m_file.string() + ": " + error + ".");
+        bytes.clear();
+    }
+    return bytes;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(std::string name, std::vector<uint8_t> bytes, AudioLoadType loadType,
+                                                 const std::filesystem::path* file) {
     std::shared_ptr<AudioClip> clip(new AudioClip());
     clip->m_name = std::move(name);
     clip->m_loadType = loadType;
@@ -67,8 +90,11 @@ std::shared_ptr<const AudioClip> AudioClip::LoadBytes(std::string name, std::vec
         clip->m_channels = decoder->Channels();
         clip->m_frames = decoder->Frames();
         if (loadType == AudioLoadType::Streaming) {
-            decoder.reset();  // it points into bytes, which move into the clip
-            clip->m_encoded = std::move(bytes);
+            decoder.reset();  // it points into bytes, which move into the clip or are read again
+            if (file)
+                clip->m_file = *file;
+            else
+                clip->m_encoded = std::move(bytes);
             return clip;
         }
         const size_t count = static_cast<size_t>(clip->m_frames) * static_cast<size_t>(clip->m_channels);

@@ -10,8 +10,9 @@ namespace rt {
 
 enum class AudioFormat { Wav, Ogg, Samples };
 
-// How a clip keeps its sound in memory. Streaming keeps the compressed bytes and decodes while
-// playing (music); decompressing keeps 16-bit samples (short effects). WAV data is already
+// How a clip keeps its sound in memory. Streaming decodes while playing (music) from the
+// compressed bytes, which a clip loaded from a file reads again for each voice rather than keep
+// every track in memory; decompressing keeps 16-bit samples (short effects). WAV data is already
 // samples, so a WAV clip is decoded either way.
 enum class AudioLoadType { DecompressOnLoad, Streaming };
 
@@ -40,13 +41,18 @@ public:
     double LengthSeconds() const { return static_cast<double>(m_frames) / m_sampleRate; }
     float Length() const { return static_cast<float>(LengthSeconds()); }
 
-    bool IsStreamed() const { return !m_encoded.empty(); }
+    bool IsStreamed() const { return !m_encoded.empty() || !m_file.empty(); }
     std::span<const int16_t> Pcm() const { return m_pcm; }          // decoded clips
-    std::span<const uint8_t> Encoded() const { return m_encoded; }  // streamed clips
+    std::span<const uint8_t> Encoded() const { return m_encoded; }  // streamed clips loaded from bytes
+    // A streamed clip's compressed bytes read from its file again; empty with an Error line when
+    // the file can no longer be read, or for a clip that keeps them (Encoded).
+    std::vector<uint8_t> ReadStream() const;
     size_t MemoryBytes() const { return m_pcm.size() * sizeof(int16_t) + m_encoded.size(); }
 
 private:
     AudioClip() = default;
+    static std::shared_ptr<const AudioClip> Load(std::string name, std::vector<uint8_t> bytes, AudioLoadType loadType,
+                                                 const std::filesystem::path* file);
     std::string m_name;
     AudioFormat m_format = AudioFormat::Samples;
     AudioLoadType m_loadType = AudioLoadType::DecompressOnLoad;
@@ -55,6 +61,7 @@ private:
     int64_t m_frames = 0;
     std::vector<int16_t> m_pcm;
     std::vector<uint8_t> m_encoded;
+    std::filesystem::path m_file;  // a streamed clip's, when its bytes are not kept
 };
 
 }  // namespace rt

@@ -13,8 +13,14 @@ std::unique_ptr<ClipReader> ClipReader::Open(std::shared_ptr<const AudioClip> cl
     if (!clip) return nullptr;
     std::unique_ptr<ClipReader> reader(new ClipReader());
     if (clip->IsStreamed()) {
+        std::span<const uint8_t> bytes = clip->Encoded();
+        if (bytes.empty()) {
+            reader->m_bytes = clip->ReadStream();
+            if (reader->m_bytes.empty()) return nullptr;  // logged
+            bytes = reader->m_bytes;
+        }
         std::string error;
-        reader->m_decoder = VorbisDecoder::Open(clip->Encoded(), error);
+        reader->m_decoder = VorbisDecoder::Open(bytes, error);
         if (!reader->m_decoder) {
             DebugLog::Error("AudioClip: cannot stream '" + clip->Name() + "': " + error + ".");
             return nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace rt {
 
@@ -26,7 +27,8 @@ public:
 private:
     ClipReader() = default;
     std::shared_ptr<const AudioClip> m_clip;
-    std::unique_ptr<VorbisDecoder> m_decoder;
+    std::vector<uint8_t> m_bytes;  // a streamed clip's, read from its file for this voice
+    std::unique_ptr<VorbisDecoder> m_decoder;  // reads from the clip's bytes or m_bytes
     int64_t m_position = 0;
 };
 

@@ -50,11 +50,12 @@ void SurfaceRenderer::BeginFrame(const Color& clear) {
         if (f.Rmask == 0xFF0000u && f.Gmask == 0xFF00u && f.Bmask == 0xFFu) m_layout = Layout::Bgra;
     }
     m_direct = m_layout != Layout::Other;
-    if (m_direct)  // a new surface (first frame, resized window) holds nothing of ours
+    if (m_direct) {  // a new surface (first frame, resized window) holds nothing of ours
         m_software.DrawInto(SurfacePixels(surface), surface == m_surface);
-    else
+        m_surface = surface;
+    } else {
         m_software.Resize(OutputSize());
-    m_surface = surface;
+    }
     m_software.BeginFrame(clear);
     m_inFrame = true;
 }

@@ -28,7 +28,7 @@ struct State {
     // About two screens' worth of art at phone resolution: a level changes the board's scale, so
     // the sizes of the last ones are seldom drawn again.
     size_t budget = size_t(6) << 20;
-    uint32_t idleFrames = 600;  // ten seconds at 60 fps
+    uint32_t idleFrames = SpriteTextureCache::kIdleFrames;
     uint64_t tick = 0, frame = 0;
     SpriteTextureCache::Stats stats;
 };

@@ -34,7 +34,9 @@ public:
 
     static void SetBudget(size_t bytes);
     static size_t Budget();
-    // Frames a size may go undrawn before it is dropped.
+    // Frames a size may go undrawn before it is dropped: two seconds of animation. A still
+    // screen steps no frames, so it keeps what it had.
+    static constexpr uint32_t kIdleFrames = 120;
     static void SetIdleFrames(uint32_t frames);
 
     static Stats GetStats();

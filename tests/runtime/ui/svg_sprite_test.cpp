@@ -47,7 +47,7 @@ struct SvgFixture : ::testing::Test {
     }
     ~SvgFixture() override {
         rt::SpriteTextureCache::SetBudget(budget);
-        rt::SpriteTextureCache::SetIdleFrames(600);
+        rt::SpriteTextureCache::SetIdleFrames(rt::SpriteTextureCache::kIdleFrames);
         rt::SpriteTextureCache::Clear();
     }
     // The textures the frame samples, in draw order.
