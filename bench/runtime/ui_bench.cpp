@@ -96,6 +96,25 @@ void BM_DrawListUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawListUnchanged)->Unit(benchmark::kMicrosecond);
 
+// The same screen with one panel of twenty hopping (moved by its transform alone), built into two
+// lists in turn as the window's frames are: the canvas hands on all but that panel from the list
+// before (BM_DrawListUnchanged draws everything, as a list of its own does).
+void BM_DrawListOnePanelHops(benchmark::State& state) {
+    Busy b;
+    rt::DrawList lists[2] = {rt::DrawList({1080, 1920}), rt::DrawList({1080, 1920})};
+    rt::Transform& panel = *b.panels.front();
+    const glm::vec3 home = panel.LocalPosition();
+    int k = 0;
+    for (auto _ : state) {
+        panel.SetLocalPosition(home + glm::vec3(0, float(k % 2) * 6, 0));
+        rt::UiSystem::BuildFrame(lists[k % 2], {1080, 1920}, &lists[(k + 1) % 2]);
+        benchmark::DoNotOptimize(lists[k % 2].Vertices().data());
+        ++k;
+    }
+    state.counters["handed_on"] = double(b.canvas->GetComponent<rt::Canvas>()->LastHandedOn());
+}
+BENCHMARK(BM_DrawListOnePanelHops)->Unit(benchmark::kMicrosecond);
+
 // Parsing the gallery's scene template, building its objects and their first frame.
 void BM_OpenGalleryScene(benchmark::State& state) {
     rt::DebugLog::SetQuietBelow(rt::LogChannel::Error);

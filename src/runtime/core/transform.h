@@ -9,6 +9,7 @@
 namespace rt {
 
 class GameObject;
+class RectTransform;
 
 // Position, rotation and scale relative to a parent, with the children in sibling order.
 // World values are derived on demand and cached until something above changes.
@@ -69,6 +70,10 @@ public:
     void SetSiblingIndex(int index);
     void SetAsLastSibling();
     void SetAsFirstSibling();
+    // This transform as a UI rectangle, or null; the layout walks every rectangle each time the UI
+    // changes, and a cast per node was a tenth of a dragged frame.
+    virtual RectTransform* AsRect() { return nullptr; }
+    const RectTransform* AsRect() const { return const_cast<Transform*>(this)->AsRect(); }
 
 protected:
     // Called when this transform's own values or an ancestor's changed.

@@ -21,13 +21,40 @@ size_t DamageTracker::FindAhead(const std::vector<Item>& items, size_t from, uin
     return 0;
 }
 
+DamageTracker::Item DamageTracker::ItemAt(const DrawList& list, size_t k, const DrawCommand& cmd) {
+    const ItemShape& shape = list.ItemShapes()[k];
+    const RectInt frame{0, 0, list.FramePixels().x, list.FramePixels().y};
+    HashMix h;
+    h.Add(cmd.texture ? cmd.texture->Id() : 0);
+    h.Add(uint64_t(cmd.texture ? cmd.texture->Revision() : 0));
+    h.Add((uint64_t(uint32_t(cmd.clip.x)) << 32) | uint32_t(cmd.clip.y));
+    h.Add((uint64_t(uint32_t(cmd.clip.width)) << 32) | uint32_t(cmd.clip.height));
+    h.Add(shape.hash);
+    // Triangles touch only pixels whose centres they cover, all inside these whole pixels.
+    RectInt bounds = cmd.clip.Intersect(frame);
+    if (std::isfinite(shape.x0) && std::isfinite(shape.y0) && std::isfinite(shape.x1) && std::isfinite(shape.y1)) {
+        const float lim = 1 << 24;
+        const int bx0 = int(std::floor(std::clamp(shape.x0, -lim, lim))), by0 = int(std::floor(std::clamp(shape.y0, -lim, lim)));
+        const int bx1 = int(std::ceil(std::clamp(shape.x1, -lim, lim))), by1 = int(std::ceil(std::clamp(shape.y1, -lim, lim)));
+        bounds = bounds.Intersect({bx0, by0, bx1 - bx0, by1 - by0});
+    }
+    return {h.h, bounds};
+}
+
+uint64_t DamageTracker::TextureSignature(const DrawList& list) {
+    HashMix h;
+    for (const DrawCommand& cmd : list.Commands()) {
+        h.Add(cmd.texture ? cmd.texture->Id() : 0);
+        h.Add(uint64_t(cmd.texture ? cmd.texture->Revision() : 0));
+    }
+    return h.h;
+}
+
 void DamageTracker::Collect(const DrawList& list) {
     m_now.clear();
     const auto starts = list.ItemStarts();
-    const auto shapes = list.ItemShapes();
     const auto commands = list.Commands();
     const uint32_t indexCount = uint32_t(list.Indices().size());
-    const RectInt frame{0, 0, list.FramePixels().x, list.FramePixels().y};
     m_now.reserve(starts.size());
     size_t c = 0;
     for (size_t k = 0; k < starts.size(); ++k) {
@@ -36,23 +63,7 @@ void DamageTracker::Collect(const DrawList& list) {
         if (first >= end) continue;
         while (c < commands.size() && commands[c].firstIndex + commands[c].indexCount <= first) ++c;
         if (c >= commands.size()) break;
-        const DrawCommand& cmd = commands[c];
-        const ItemShape& shape = shapes[k];
-        HashMix h;
-        h.Add(cmd.texture ? cmd.texture->Id() : 0);
-        h.Add(uint64_t(cmd.texture ? cmd.texture->Revision() : 0));
-        h.Add((uint64_t(uint32_t(cmd.clip.x)) << 32) | uint32_t(cmd.clip.y));
-        h.Add((uint64_t(uint32_t(cmd.clip.width)) << 32) | uint32_t(cmd.clip.height));
-        h.Add(shape.hash);
-        // Triangles touch only pixels whose centres they cover, all inside these whole pixels.
-        RectInt bounds = cmd.clip.Intersect(frame);
-        if (std::isfinite(shape.x0) && std::isfinite(shape.y0) && std::isfinite(shape.x1) && std::isfinite(shape.y1)) {
-            const float lim = 1 << 24;
-            const int bx0 = int(std::floor(std::clamp(shape.x0, -lim, lim))), by0 = int(std::floor(std::clamp(shape.y0, -lim, lim)));
-            const int bx1 = int(std::ceil(std::clamp(shape.x1, -lim, lim))), by1 = int(std::ceil(std::clamp(shape.y1, -lim, lim)));
-            bounds = bounds.Intersect({bx0, by0, bx1 - bx0, by1 - by0});
-        }
-        m_now.push_back({h.h, bounds});
+        m_now.push_back(ItemAt(list, k, commands[c]));
     }
 }
 
@@ -107,8 +118,41 @@ void DamageTracker::BuildRects() {
     for (RectInt& r : m_rects) r = r.Intersect(frame);
 }
 
+const std::vector<RectInt>& DamageTracker::UpdateChanged(const DrawList& list, uint32_t background,
+                                                         std::span<const std::pair<size_t, size_t>> changed,
+                                                         bool everything) {
+    const uint64_t textures = TextureSignature(list);
+    if (everything || !m_valid || list.FramePixels() != m_frame || background != m_background ||
+        textures != m_textures || m_last.size() != list.ItemCount())
+        return Update(list, background, everything);
+    m_everything = false;
+    m_rects.clear();
+    m_cols = (m_frame.x + kCell - 1) / kCell;
+    m_rows = (m_frame.y + kCell - 1) / kCell;
+    m_cells.assign(size_t(m_cols) * size_t(m_rows), 0);
+    bool any = false;
+    const auto commands = list.Commands();
+    const auto starts = list.ItemStarts();
+    for (const auto& [first, end] : changed) {
+        for (size_t k = first; k < end && k < m_last.size(); ++k) {
+            auto cmd = std::upper_bound(commands.begin(), commands.end(), starts[k],
+                                        [](uint32_t i, const DrawCommand& c) { return i < c.firstIndex; });
+            if (cmd == commands.begin()) return Update(list, background, true);
+            const Item now = ItemAt(list, k, *(cmd - 1));
+            if (now.hash == m_last[k].hash) continue;
+            Mark(m_last[k].bounds);
+            Mark(now.bounds);
+            m_last[k] = now;
+            any = true;
+        }
+    }
+    if (any) BuildRects();
+    return m_rects;
+}
+
 const std::vector<RectInt>& DamageTracker::Update(const DrawList& list, uint32_t background, bool everything) {
     Collect(list);
+    m_textures = TextureSignature(list);
     const glm::ivec2 frame = list.FramePixels();
     m_everything = everything || !m_valid || frame != m_frame || background != m_background;
     m_frame = frame;

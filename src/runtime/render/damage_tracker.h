@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -25,6 +27,12 @@ public:
     // Compares `list` with the list given last and remembers it. `everything` (or a new frame size
     // or background) makes the whole frame damage. Empty when nothing changed.
     const std::vector<RectInt>& Update(const DrawList& list, uint32_t background, bool everything = false);
+    // The same for a list that is the one given last changed in place only in the items of
+    // `changed` ([first, end) ranges): only those are compared. Falls back to Update when the
+    // list is not plainly that (another size, other textures or revisions).
+    const std::vector<RectInt>& UpdateChanged(const DrawList& list, uint32_t background,
+                                              std::span<const std::pair<size_t, size_t>> changed,
+                                              bool everything = false);
     const std::vector<RectInt>& Damage() const { return m_rects; }
     // Whether the last Update covered the whole frame.
     bool Everything() const { return m_everything; }
@@ -39,12 +47,15 @@ private:
     // The first index at or after `from` (within a look-ahead) of an item with this hash; 0 if none.
     static size_t FindAhead(const std::vector<Item>& items, size_t from, uint64_t hash);
     void Collect(const DrawList& list);
+    static Item ItemAt(const DrawList& list, size_t k, const struct DrawCommand& cmd);
+    static uint64_t TextureSignature(const DrawList& list);
     void Mark(const RectInt& r);
     void BuildRects();
 
     std::vector<Item> m_last, m_now;
     glm::ivec2 m_frame{0, 0};
     uint32_t m_background = 0;
+    uint64_t m_textures = 0;  // of the list given last: its commands' textures and revisions
     bool m_valid = false;
     bool m_everything = false;
     int m_cols = 0, m_rows = 0;

@@ -1,6 +1,7 @@
 #include "runtime/render/draw_list.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "runtime/render/hash_mix.h"
@@ -10,19 +11,72 @@ namespace rt {
 
 DrawList::DrawList(glm::ivec2 framePixels) { Clear(framePixels); }
 
+uint64_t DrawList::Stamp::Next() {
+    static std::atomic<uint64_t> stamps{0};
+    return stamps.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void DrawList::Clear(glm::ivec2 framePixels) {
     m_frame = framePixels;
-    m_camera = Camera::PixelPerfect(framePixels);
-    m_transform = glm::mat3(1.0f);
-    m_clips.assign(1, RectInt{0, 0, framePixels.x, framePixels.y});
-    m_opacities.assign(1, 1.0f);
+    m_generation.value = Stamp::Next();
     m_vertices.clear();
     m_indices.clear();
     m_commands.clear();
     m_itemStarts.clear();
     m_itemVertices.clear();
     m_itemShapes.clear();
+    ResetState();
+}
+
+void DrawList::ResetState() {
+    m_camera = Camera::PixelPerfect(m_frame);
+    m_transform = glm::mat3(1.0f);
+    m_clips.assign(1, RectInt{0, 0, m_frame.x, m_frame.y});
+    m_opacities.assign(1, 1.0f);
     UpdateMatrix();
+}
+
+bool DrawList::ReplaceItems(size_t first, size_t end, const DrawList& with) {
+    if (end > ItemCount() || first > end || end - first != with.ItemCount()) return false;
+    const auto vertexEnd = [](const DrawList& l, size_t k) {
+        return k < l.ItemCount() ? l.m_itemVertices[k] : uint32_t(l.m_vertices.size());
+    };
+    const auto indexEnd = [](const DrawList& l, size_t k) {
+        return k < l.ItemCount() ? l.m_itemStarts[k] : uint32_t(l.m_indices.size());
+    };
+    // The command holding an index, found by walking on from the last one.
+    const auto commandAt = [](const DrawList& l, size_t& c, uint32_t index) -> const DrawCommand* {
+        while (c < l.m_commands.size() && l.m_commands[c].firstIndex + l.m_commands[c].indexCount <= index) ++c;
+        return c < l.m_commands.size() ? &l.m_commands[c] : nullptr;
+    };
+    size_t c = 0, wc = 0;
+    if (first < ItemCount()) {
+        const uint32_t i0 = m_itemStarts[first];
+        auto it = std::upper_bound(m_commands.begin(), m_commands.end(), i0,
+                                   [](uint32_t i, const DrawCommand& cmd) { return i < cmd.firstIndex; });
+        c = size_t(std::max<std::ptrdiff_t>(0, (it - m_commands.begin()) - 1));
+    }
+    for (size_t k = 0; k < with.ItemCount(); ++k) {
+        const size_t mine = first + k;
+        const uint32_t v0 = m_itemVertices[mine], v1 = vertexEnd(*this, mine + 1);
+        const uint32_t w0 = with.m_itemVertices[k], w1 = vertexEnd(with, k + 1);
+        const uint32_t i0 = m_itemStarts[mine], i1 = indexEnd(*this, mine + 1);
+        const uint32_t j0 = with.m_itemStarts[k], j1 = indexEnd(with, k + 1);
+        if (v1 - v0 != w1 - w0 || i1 - i0 != j1 - j0 || i1 <= i0) return false;
+        for (uint32_t i = 0; i < i1 - i0; ++i)
+            if (m_indices[i0 + i] - v0 != with.m_indices[j0 + i] - w0) return false;
+        const DrawCommand* a = commandAt(*this, c, i0);
+        const DrawCommand* b = commandAt(with, wc, j0);
+        // The item must lie wholly in one command on both sides, of the same texture and clip.
+        if (!a || !b || a->texture != b->texture || a->clip != b->clip || a->firstIndex > i0 ||
+            a->firstIndex + a->indexCount < i1 || b->firstIndex > j0 || b->firstIndex + b->indexCount < j1)
+            return false;
+    }
+    if (with.ItemCount() == 0) return true;
+    const uint32_t v0 = m_itemVertices[first];
+    std::copy(with.m_vertices.begin() + with.m_itemVertices[0], with.m_vertices.end(), m_vertices.begin() + v0);
+    std::copy(with.m_itemShapes.begin(), with.m_itemShapes.end(), m_itemShapes.begin() + std::ptrdiff_t(first));
+    return true;
 }
 
 void DrawList::SetCamera(const Camera& camera) {

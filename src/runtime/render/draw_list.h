@@ -40,7 +40,12 @@ public:
 
     // Empties the list, keeping its memory; resets camera, transform, clips and opacity.
     void Clear(glm::ivec2 framePixels);
+    // Resets camera, transform, clips and opacity as Clear does, keeping the items.
+    void ResetState();
     glm::ivec2 FramePixels() const { return m_frame; }
+    // A number no other list's contents between two Clears share: whoever notes where its items
+    // are in this list can tell later that they are still there.
+    uint64_t Generation() const { return m_generation.value; }
 
     void SetCamera(const Camera& camera);
     const Camera& GetCamera() const { return m_camera; }
@@ -90,6 +95,11 @@ public:
     // and clip), batched as if they had been added here: a canvas that did not change hands on
     // what it drew last time instead of drawing it again.
     void AppendItems(const DrawList& from, size_t first, size_t end);
+    // Overwrites items [first, end) with every item of `with` where they have the same shape of
+    // batch: as many items, each with as many vertices, the same indices among them, the same
+    // texture and clip. Then only vertices and item hashes change, in place; false (and nothing
+    // changed) otherwise.
+    bool ReplaceItems(size_t first, size_t end, const DrawList& with);
 
 private:
     void UpdateMatrix();
@@ -99,7 +109,20 @@ private:
     void QuadPixels(const std::shared_ptr<const Texture>& texture, const glm::vec2 (&pixels)[4], const Rect& uv,
                     uint32_t color);
 
+    // Moved from, a list takes a new number: what was noted of it went with its contents.
+    struct Stamp {
+        static uint64_t Next();
+        uint64_t value = Next();
+        Stamp() = default;
+        Stamp(Stamp&& o) noexcept : value(o.value) { o.value = Next(); }
+        Stamp& operator=(Stamp&& o) noexcept {
+            value = o.value;
+            o.value = Next();
+            return *this;
+        }
+    };
     glm::ivec2 m_frame;
+    Stamp m_generation;
     Camera m_camera;
     glm::mat3 m_transform{1.0f};
     glm::mat3 m_toPixels{1.0f};

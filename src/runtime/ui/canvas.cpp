@@ -57,8 +57,10 @@ bool InsideRect(const RectTransform& rt, glm::vec2 world, glm::vec2* local = nul
 
 // What the canvas drew last and under what: the items as drawn, and which of them each entry drew.
 struct Canvas::DrawCache {
-    DrawList items;
-    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in `items`
+    const DrawList* list = nullptr;  // only compared, never followed: it may be gone
+    uint64_t generation = 0;         // the list's, when this canvas drew into it
+    size_t first = 0, end = 0;       // the items it drew there
+    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in that list
     std::vector<std::pair<uint32_t, uint32_t>> nextItems;   // the same, being drawn
     uint64_t version = 0;
     uint64_t serial = 0;  // transforms changed after this were not seen by it
@@ -174,7 +176,7 @@ void Canvas::Collect(Transform& t, bool blocks, int mask) {
             }
         }
     }
-    auto* rect = dynamic_cast<RectTransform*>(&t);
+    auto* rect = t.AsRect();
     if (rect) {
         if (auto* m = go.GetComponent<RectMask>(); m && m->IsActiveAndEnabled()) {
             m_masks.push_back({rect, mask});
@@ -202,9 +204,24 @@ namespace {
 bool Unmoved(const Transform& t, uint64_t serial) { return !t.WorldPending() && t.ChangeSerial() <= serial; }
 }  // namespace
 
-bool Canvas::CanHandOn(const DrawList& list, const Camera& cam, glm::ivec2 frame) const {
+bool Canvas::ApplyStep(DrawList& list, const Entry& e) {
+    switch (e.step) {
+        case Step::PushOpacity: list.PushOpacity(e.opacity); return true;
+        case Step::PopOpacity: list.PopOpacity(); return true;
+        case Step::PushClip:
+            list.SetTransform(glm::mat3(1.0f));
+            list.PushClip(WorldBounds(*e.rect));
+            return true;
+        case Step::PopClip: list.PopClip(); return true;
+        case Step::Draw: return false;
+    }
+    return false;
+}
+
+bool Canvas::CanHandOn(const DrawList& list, const DrawList* previous, const Camera& cam, glm::ivec2 frame) const {
     const DrawCache* c = m_cache.get();
-    if (!g_drawCaching || !c || !c->valid || c->version != UiChanges::Version() || c->frame != frame ||
+    if (!g_drawCaching || !c || !c->valid || !previous || previous != c->list ||
+        previous->Generation() != c->generation || c->version != UiChanges::Version() || c->frame != frame ||
         c->entryItems.size() != m_entries.size() || c->camera.Position() != cam.Position() ||
         c->camera.Size() != cam.Size() || c->camera.Viewport() != cam.Viewport() || c->clip != list.CurrentClip() ||
         c->opacity != list.Opacity())
@@ -215,72 +232,64 @@ bool Canvas::CanHandOn(const DrawList& list, const Camera& cam, glm::ivec2 frame
     return true;
 }
 
-void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
+void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
+    if (previous == &list) previous = nullptr;  // handing on is from another list; in place is Patch
     Refresh(frame);
     const Camera cam = ViewCamera(frame);
     list.SetCamera(cam);
     if (!m_cache) m_cache = std::make_unique<DrawCache>();
     DrawCache& cache = *m_cache;
-    const bool handOn = CanHandOn(list, cam, frame);
+    const bool handOn = CanHandOn(list, previous, cam, frame);
     // Anything that changes from here on (a layout applied while drawing) is drawn again next time.
     const uint64_t serial = Transform::LastChangeSerial();
     const uint64_t version = UiChanges::Version();
     const RectInt startClip = list.CurrentClip();
     const float startOpacity = list.Opacity();
-    const size_t first = list.ItemCount();
+    const size_t firstItem = list.ItemCount();
     std::vector<std::pair<uint32_t, uint32_t>>& ranges = cache.nextItems;
     ranges.assign(m_entries.size(), {0, 0});
     // Unchanged items are handed on in runs, as few copies as there are changed graphics between them.
     size_t runFirst = 0, runEnd = 0;
     auto flush = [&] {
-        list.AppendItems(cache.items, runFirst, runEnd);
+        if (handOn) list.AppendItems(*previous, runFirst, runEnd);
         runFirst = runEnd = 0;
     };
     size_t afresh = 0, handedOn = 0;
     const float cameraPpu = cam.PixelsPerUnit();
     for (size_t i = 0; i < m_entries.size(); ++i) {
         const Entry& e = m_entries[i];
-        switch (e.step) {
-            case Step::PushOpacity: list.PushOpacity(e.opacity); break;
-            case Step::PopOpacity: list.PopOpacity(); break;
-            case Step::PushClip:
-                list.SetTransform(glm::mat3(1.0f));
-                list.PushClip(WorldBounds(*e.rect));
-                break;
-            case Step::PopClip: list.PopClip(); break;
-            case Step::Draw: {
-                const uint32_t at = uint32_t(list.ItemCount() - first + (runEnd - runFirst));
-                if (handOn && Unmoved(*e.rect, cache.serial)) {
-                    const auto [from, to] = cache.entryItems[i];
-                    if (runEnd != from) {
-                        flush();
-                        runFirst = runEnd = from;
-                    }
-                    runEnd = to;
-                    ranges[i] = {at, at + (to - from)};
-                    ++handedOn;
-                    break;
-                }
+        if (ApplyStep(list, e)) continue;
+        const uint32_t at = uint32_t(list.ItemCount() + (runEnd - runFirst));
+        if (handOn && Unmoved(*e.rect, cache.serial)) {
+            const auto [from, to] = cache.entryItems[i];
+            if (runEnd != from) {
                 flush();
-                const glm::mat4& m = e.rect->LocalToWorld();
-                list.SetTransform(Flatten(m));
-                const float ppu = cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y);
-                e.graphic->Populate(list, ppu);
-                ranges[i] = {at, uint32_t(list.ItemCount() - first)};
-                ++afresh;
-                break;
+                runFirst = runEnd = from;
             }
+            runEnd = to;
+            ranges[i] = {at, at + (to - from)};
+            ++handedOn;
+            continue;
         }
+        flush();
+        const glm::mat4& m = e.rect->LocalToWorld();
+        list.SetTransform(Flatten(m));
+        e.graphic->Populate(list, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
+        ranges[i] = {at, uint32_t(list.ItemCount())};
+        ++afresh;
     }
     flush();
     list.SetTransform(glm::mat3(1.0f));
-    // A reference drawing leaves the kept frame as it was: it still tells what changed since.
-    if (!g_drawCaching) return;
+    // A reference drawing, or one with nothing to hand on from (into a list of its own), leaves
+    // what was noted as it was: it still tells what changed since.
+    if (!g_drawCaching || !previous) return;
     m_drawnAfresh = afresh;
     m_handedOn = handedOn;
-    // Kept for the next frame: what this one drew, whichever way.
-    cache.items.Clear(frame);
-    cache.items.AppendItems(list, first, list.ItemCount());
+    // Noted for the next frame: where this one drew, whichever way.
+    cache.list = &list;
+    cache.generation = list.Generation();
+    cache.first = firstItem;
+    cache.end = list.ItemCount();
     std::swap(cache.entryItems, ranges);
     cache.version = version;
     cache.serial = serial;
@@ -289,6 +298,48 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame) {
     cache.clip = startClip;
     cache.opacity = startOpacity;
     cache.valid = true;
+}
+
+std::optional<std::pair<size_t, size_t>> Canvas::Patch(DrawList& list, glm::ivec2 frame,
+                                                       std::vector<std::pair<size_t, size_t>>& changed) {
+    Refresh(frame);
+    const Camera cam = ViewCamera(frame);
+    list.SetCamera(cam);
+    if (!CanHandOn(list, &list, cam, frame)) return std::nullopt;
+    DrawCache& cache = *m_cache;
+    const uint64_t serial = Transform::LastChangeSerial();
+    const uint64_t version = UiChanges::Version();
+    // A graphic drawn again is drawn alone, in the state the list is in at its place.
+    static DrawList scratch;
+    size_t afresh = 0;
+    const float cameraPpu = cam.PixelsPerUnit();
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        if (ApplyStep(list, e)) continue;
+        if (Unmoved(*e.rect, cache.serial)) continue;
+        scratch.Clear(frame);
+        scratch.SetCamera(cam);
+        scratch.PushClipPixels(list.CurrentClip());
+        scratch.PushOpacity(list.Opacity());
+        const glm::mat4& m = e.rect->LocalToWorld();
+        scratch.SetTransform(Flatten(m));
+        e.graphic->Populate(scratch, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
+        const auto [from, to] = cache.entryItems[i];
+        if (!list.ReplaceItems(from, to, scratch)) {
+            list.SetTransform(glm::mat3(1.0f));
+            scratch.Clear({1, 1});
+            return std::nullopt;
+        }
+        changed.emplace_back(from, to);
+        ++afresh;
+    }
+    list.SetTransform(glm::mat3(1.0f));
+    scratch.Clear({1, 1});  // holds no texture alive between frames
+    cache.version = version;
+    cache.serial = serial;
+    m_drawnAfresh = afresh;
+    m_handedOn = GraphicCount() - afresh;
+    return std::pair{cache.first, cache.end};
 }
 
 void Canvas::Raycast(glm::vec2 screen, glm::ivec2 frame, std::vector<RaycastResult>& out) {

@@ -2,6 +2,8 @@
 #include "runtime/template/type_registry.h"
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -49,14 +51,26 @@ public:
 
     // Fits the root to the screen, lays out, and rebuilds the draw order if anything changed.
     void Refresh(glm::ivec2 framePixels);
-    void Draw(DrawList& list, glm::ivec2 framePixels);
+    // `previous`, when given, is the list the Draw before drew into, left as it was: what has not
+    // changed since is handed on from it instead of drawn again, and where this Draw draws is noted
+    // for the next. Without it everything is drawn and nothing noted.
+    void Draw(DrawList& list, glm::ivec2 framePixels, const DrawList* previous = nullptr);
+    // Brings what this canvas drew into `list` last (by Draw or Patch, with nothing but other
+    // canvases' patches since) up to date in place: the graphics that moved are drawn again over
+    // their old items. The items this canvas holds there, [first, end), or nothing when that cannot
+    // be done (anything but a move changed, or a graphic now draws a differently made batch); the
+    // list may then hold some graphics patched and others not: Draw into another list, handing on
+    // from it, still gives the right frame. The item ranges drawn again are added to `changed`.
+    std::optional<std::pair<size_t, size_t>> Patch(DrawList& list, glm::ivec2 framePixels,
+                                                   std::vector<std::pair<size_t, size_t>>& changed);
     // Appends what lies under a screen point (frame pixels, y down), top first.
     void Raycast(glm::vec2 screen, glm::ivec2 framePixels, std::vector<RaycastResult>& out);
     size_t GraphicCount() const;
 
-    // What a canvas drew is kept: the next frame draws again only the graphics whose rectangle
-    // moved (or every one after anything else changed) and hands on the rest as drawn. Off, every
-    // frame draws everything (a reference to compare against). On by default.
+    // Where a canvas drew is noted: the next frame draws again only the graphics whose rectangle
+    // moved (or every one after anything else changed) and hands on the rest as drawn from the
+    // list before. Off, every frame draws everything and notes nothing (a reference to compare
+    // against). On by default.
     static void SetDrawCaching(bool on);
     // Graphics the last Draw drew afresh and handed on from the frame before.
     size_t LastDrawnAfresh() const { return m_drawnAfresh; }
@@ -91,7 +105,9 @@ private:
     struct DrawCache;
     void Rebuild();
     void Collect(Transform& t, bool blocks, int mask);
-    bool CanHandOn(const DrawList& list, const Camera& camera, glm::ivec2 frame) const;
+    // Applies an entry that changes the list's state (opacity, clip); false for a graphic.
+    static bool ApplyStep(DrawList& list, const Entry& e);
+    bool CanHandOn(const DrawList& list, const DrawList* previous, const Camera& camera, glm::ivec2 frame) const;
 
     std::vector<Entry> m_entries;
     std::vector<Mask> m_masks;

@@ -27,12 +27,16 @@ void Graphic::AdvanceFades(float dt) {
     if (!list.empty()) Wake::NextFrame();
 }
 
+// Setting what is already there changes nothing on screen: the canvases keep their lists (a board
+// re-setting its pieces' opacity on every pointer move rebuilt them each dragged frame).
 void Graphic::SetColor(const Color& c) {
+    if (m_color == c) return;
     m_color = c;
     UiChanges::Touch();
 }
 
 void Graphic::SetAlpha(float a) {
+    if (m_color.a == a) return;
     m_color.a = a;
     UiChanges::Touch();
 }

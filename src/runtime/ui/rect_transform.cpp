@@ -8,7 +8,10 @@
 namespace rt {
 
 namespace {
-const RectTransform* ParentRect(const Transform& t) { return dynamic_cast<const RectTransform*>(t.Parent()); }
+const RectTransform* ParentRect(const Transform& t) {
+    const Transform* p = t.Parent();
+    return p ? p->AsRect() : nullptr;
+}
 }  // namespace
 
 void RectTransform::MarkLayoutDirty() {
@@ -67,7 +70,7 @@ void RectTransform::ComputeLayout() const {
     m_firstLayout = false;
     if (!(before == m_rect) || first) {
         for (Transform* c : Children())
-            if (auto* r = dynamic_cast<RectTransform*>(c)) r->MarkLayoutDirty();
+            if (RectTransform* r = c->AsRect()) r->MarkLayoutDirty();
     }
 }
 
@@ -80,7 +83,7 @@ void RectTransform::EnsureLayout() const {
 void RectTransform::UpdateLayoutTree() {
     if (m_layoutDirty) ComputeLayout();
     for (Transform* c : Children())
-        if (auto* r = dynamic_cast<RectTransform*>(c)) r->UpdateLayoutTree();
+        if (RectTransform* r = c->AsRect()) r->UpdateLayoutTree();
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {

@@ -24,6 +24,8 @@ public:
     RT_REFLECT(RectTransform);
 
     explicit RectTransform(GameObject& owner) : Transform(owner) {}
+    RectTransform* AsRect() override { return this; }
+    using Transform::AsRect;
 
     glm::vec2 AnchorMin() const { return m_anchorMin; }
     glm::vec2 AnchorMax() const { return m_anchorMax; }

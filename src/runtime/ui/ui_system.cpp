@@ -32,7 +32,9 @@ struct State {
     Engine* engine = nullptr;
     Renderer* renderer = nullptr;
     int hooks[3] = {0, 0, 0};
-    DrawList list;
+    // Frames are built into these in turn, so the one before is still there to hand on from.
+    DrawList lists[2];
+    int current = 0;
     // What changed since the frame presented last: only that is drawn again, and an unchanged
     // frame not at all, so a still screen costs almost nothing on a CPU-drawn desktop.
     DamageTracker damage;
@@ -40,6 +42,8 @@ struct State {
     uint64_t lastStamp = 0;
     bool redraw = true;
     bool onDemand = false;
+    bool inPlace = false;
+    std::vector<std::pair<size_t, size_t>> changed;  // items a frame patched in place drew again
     bool smallChange = false;  // the last change drawn covered a small part of the frame
     double buildSeconds = 0;
 };
@@ -97,9 +101,10 @@ void UiSystem::Uninstall() {
 
 Renderer* UiSystem::CurrentRenderer() { return S().renderer; }
 
-void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
-    SpriteTextureCache::BeginFrame();
+void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
+    // Emptied first: what it held two frames ago no longer keeps rasters from being dropped.
     list.Clear(frame);
+    SpriteTextureCache::BeginFrame();
     const auto canvases = Canvas::Ordered();
     const auto sprites = SpriteRenderer::Ordered();
     const Camera main = SceneCamera::MainCamera(frame);
@@ -109,7 +114,7 @@ void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
         const bool canvasNext =
             si >= sprites.size() || (ci < canvases.size() && canvases[ci]->SortingOrder() <= sprites[si]->SortingOrder());
         if (canvasNext) {
-            canvases[ci++]->Draw(list, frame);
+            canvases[ci++]->Draw(list, frame, previous);
         } else {
             list.SetCamera(main);
             sprites[si++]->Draw(list);
@@ -119,18 +124,59 @@ void UiSystem::BuildFrame(DrawList& list, glm::ivec2 frame) {
     ParticleSystem::DrawAll(list);
 }
 
+namespace {
+// The frame in `list` (built last, for this frame size) brought up to date in place, when only
+// moves of canvas graphics happened and each moved graphic draws a batch of the same make: then
+// nothing else is drawn or copied. False when it cannot be; `list` may then hold some graphics
+// patched and others not, which a Draw handing on from it still puts right.
+bool PatchFrame(DrawList& list, glm::ivec2 frame, std::vector<std::pair<size_t, size_t>>& changed) {
+    changed.clear();
+    if (list.FramePixels() != frame || list.ItemCount() == 0 || !SpriteRenderer::Ordered().empty()) return false;
+    SpriteTextureCache::BeginFrame();
+    list.ResetState();
+    size_t end = 0;
+    for (Canvas* canvas : Canvas::Ordered()) {
+        const auto span = canvas->Patch(list, frame, changed);
+        if (!span || span->first != end) return false;
+        end = span->second;
+    }
+    if (end != list.ItemCount()) return false;
+    // Nothing drawn after the canvases, now or the frame before (checked above).
+    static DrawList particles;
+    particles.Clear(frame);
+    particles.SetCamera(SceneCamera::MainCamera(frame));
+    ParticleSystem::DrawAll(particles);
+    const bool none = particles.ItemCount() == 0;
+    particles.Clear({1, 1});
+    list.ResetState();
+    return none;
+}
+}  // namespace
+
 void UiSystem::RequestRedraw() { S().redraw = true; }
 
 void UiSystem::DrawFrame(Renderer& renderer) {
     State& s = S();
     const auto start = std::chrono::steady_clock::now();
     const glm::ivec2 frame = renderer.OutputSize();
-    BuildFrame(s.list, frame);
+    DrawList& last = s.lists[1 - s.current];
+    // The older list is built into only if the last cannot be patched; emptied now, it keeps no
+    // raster of frames ago from being dropped meanwhile.
+    s.lists[s.current].Clear(frame);
+    const bool patched = PatchFrame(last, frame, s.changed);
+    s.inPlace = patched;
+    DrawList& list = patched ? last : s.lists[s.current];
+    if (!patched) {
+        BuildFrame(list, frame, &last);
+        s.current = 1 - s.current;
+    }
     const SceneCamera* cam = SceneCamera::Main();
     const Color background = cam ? cam->BackgroundColor() : Color::FromHex(0xF4F1EA);
     // Damage holds only against the picture this system left in this renderer.
     const bool ours = &renderer == s.lastRenderer && renderer.FrameStamp() == s.lastStamp;
-    const auto& damage = s.damage.Update(s.list, PackPremultiplied(background), s.redraw || !ours);
+    const uint32_t bg = PackPremultiplied(background);
+    const auto& damage = patched ? s.damage.UpdateChanged(list, bg, s.changed, s.redraw || !ours)
+                                 : s.damage.Update(list, bg, s.redraw || !ours);
     s.redraw = false;
     s.buildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (damage.empty() && !FrameCapture::Pending()) {
@@ -148,7 +194,7 @@ void UiSystem::DrawFrame(Renderer& renderer) {
     else Wake::NextFrame();
     if (!s.damage.Everything()) renderer.SetDamage(damage);
     renderer.BeginFrame(background);
-    renderer.Submit(s.list);
+    renderer.Submit(list);
     if (FrameCapture::Pending()) FrameCapture::Serve(renderer);
     renderer.EndFrame();
     s.lastRenderer = &renderer;
@@ -156,5 +202,6 @@ void UiSystem::DrawFrame(Renderer& renderer) {
 }
 
 double UiSystem::LastBuildSeconds() { return S().buildSeconds; }
+bool UiSystem::LastFrameInPlace() { return S().inPlace; }
 
 }  // namespace rt

@@ -26,13 +26,18 @@ public:
     // The next frame is drawn even if it equals the last one (the window was exposed or resized).
     static void RequestRedraw();
 
-    // Builds the whole frame's draw list: canvases and sprites by sorting order.
-    static void BuildFrame(DrawList& list, glm::ivec2 framePixels);
+    // Builds the whole frame's draw list: canvases and sprites by sorting order. With `previous`
+    // (the list the frame before was built into, untouched since), canvases hand on from it what
+    // did not change.
+    static void BuildFrame(DrawList& list, glm::ivec2 framePixels, const DrawList* previous = nullptr);
     // Draws one frame into the renderer now.
     static void DrawFrame(Renderer& renderer);
     // Seconds the last DrawFrame spent building its draw list and damage, before the renderer
     // drew (the rest of the draw phase is the renderer's: on a window surface, rasterising).
     static double LastBuildSeconds();
+    // Whether the last DrawFrame brought the frame before up to date in place (only graphics
+    // moved, see Canvas::Patch) rather than building a new list.
+    static bool LastFrameInPlace();
 };
 
 }  // namespace rt

@@ -85,6 +85,44 @@ TEST(DrawList, HandedOnItemsEqualItemsAddedInPlace) {
     }
 }
 
+// In place, a graphic's items are replaced only by items of the same make; anything else leaves
+// the list as it was.
+TEST(DrawList, ItemsAreReplacedInPlaceOnlyByABatchOfTheSameMake) {
+    const auto tex = Texture::Create(Image(2, 2, 0xFFFFFFFFu));
+    const auto other = Texture::Create(Image(2, 2, 0xFF00FFFFu));
+    const auto steps = Steps(tex);
+    struct Case {
+        const char* what;
+        std::function<void(DrawList&)> with;
+        bool replaced;
+    };
+    const Case cases[] = {
+        {"the sprite moved", [&](DrawList& l) { l.AddSprite(Sprite::FromTexture(tex), {9, 3, 4, 4}, Color::White()); }, true},
+        {"another texture", [&](DrawList& l) { l.AddSprite(Sprite::FromTexture(other), {8, 8, 4, 4}, Color::White()); }, false},
+        {"two items for one", [&](DrawList& l) {
+             l.AddSprite(Sprite::FromTexture(tex), {8, 8, 4, 4}, Color::White());
+             l.AddSprite(Sprite::FromTexture(tex), {8, 8, 4, 4}, Color::White());
+         }, false},
+        {"another clip", [&](DrawList& l) {
+             l.PushClip({0, 0, 10, 10});
+             l.AddSprite(Sprite::FromTexture(tex), {8, 8, 4, 4}, Color::White());
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DrawList list({64, 64});
+        for (const auto& s : steps) s(list);
+        DrawList expected({64, 64});
+        for (size_t k = 0; k < steps.size(); ++k) (k == 2 ? c.with : steps[k])(expected);
+        DrawList before({64, 64});
+        for (const auto& s : steps) s(before);
+        DrawList with({64, 64});
+        c.with(with);
+        EXPECT_EQ(list.ReplaceItems(2, 3, with), c.replaced);
+        ExpectSame(list, c.replaced ? expected : before, c.what);
+    }
+}
+
 TEST(DrawList, ItemShapesTellChangedItemsApart) {
     DrawList a({32, 32}), b({32, 32});
     a.AddRect({1, 1, 4, 4}, Color::White());

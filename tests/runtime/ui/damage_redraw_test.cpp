@@ -185,7 +185,16 @@ TEST_F(DamageRedraw, AGraphicMovedByItsTransformAloneIsDrawnAgainWhileTheRestIsH
         EXPECT_NE(stamp, before) << "hop " << i << " changed nothing on screen";
         EXPECT_EQ(canvas->LastDrawnAfresh(), 1u) << "hop " << i;
         EXPECT_EQ(canvas->LastHandedOn(), graphics - 1) << "hop " << i;
+        EXPECT_TRUE(rt::UiSystem::LastFrameInPlace()) << "hop " << i;
     }
+    // Grown by its transform, a tile needs a larger raster: not the same batch, so the frame is
+    // built anew, handing on the rest.
+    tiles[5]->transform().SetLocalScale({1.5f, 1.5f, 1});
+    StepAndCompare("a tile grown");
+    EXPECT_FALSE(rt::UiSystem::LastFrameInPlace());
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 1u);
+    tiles[5]->transform().SetLocalScale({1, 1, 1});
+    StepAndCompare("and shrunk back");
     // The banner moves, and its label with it: both are drawn again, over and under others.
     rt::Transform& group = banner->transform();
     group.SetLocalPosition(group.LocalPosition() + glm::vec3(37, -405, 0));

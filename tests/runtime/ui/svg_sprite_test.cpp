@@ -137,10 +137,10 @@ TEST_F(SvgFixture, RepeatedFramesDrawTheSameRasters) {
     const auto first = Textures();
     const auto stats = rt::SpriteTextureCache::GetStats();
     h.Step(3);
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().hits, stats.hits) << "an unchanged canvas hands on what it drew";
     EXPECT_EQ(Textures(), first) << "an unchanged screen gives an identical frame, so it is not drawn again";
     ASSERT_EQ(first.size(), 1u) << "three images of one size share one raster and batch";
     EXPECT_EQ(rt::SpriteTextureCache::GetStats().misses, stats.misses);
-    EXPECT_EQ(rt::SpriteTextureCache::GetStats().hits, stats.hits) << "an unchanged canvas hands on what it drew";
     EXPECT_EQ(stats.entries, 1u);
 }
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "runtime/core/wake.h"
 #include "runtime/render/renderer.h"
+#include "runtime/ui/ui_changes.h"
 #include "runtime/tween/tweens.h"
 #include "support/harness.h"
 #include "ui_fixture.h"
@@ -20,6 +23,32 @@ public:
     int frames = 0;
 };
 }  // namespace
+
+// A board sets its pieces' opacity on every pointer move; the same value again must leave the
+// canvases' lists alone, a new one must not.
+TEST(UiSystem, SettingTheSameColourOrAlphaIsNoChange) {
+    testing_support::Harness h;
+    auto* canvas = ui_test::MakeCanvas();
+    auto* image = ui_test::MakeImage("img", &canvas->transform(), {0, 0}, {100, 100});
+    image->SetColor(rt::Color{1, 0, 0, 0.5f});
+    struct Case {
+        const char* what;
+        std::function<void()> set;
+        bool changes;
+    };
+    const Case cases[] = {
+        {"same colour", [&] { image->SetColor(rt::Color{1, 0, 0, 0.5f}); }, false},
+        {"same alpha", [&] { image->SetAlpha(0.5f); }, false},
+        {"new alpha", [&] { image->SetAlpha(0.78f); }, true},
+        {"new colour", [&] { image->SetColor(rt::Color{0, 1, 0, 0.78f}); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const uint64_t before = rt::UiChanges::Version();
+        c.set();
+        EXPECT_EQ(rt::UiChanges::Version() != before, c.changes);
+    }
+}
 
 TEST(UiSystem, AnUnchangedFrameIsNotDrawnAgain) {
     testing_support::Harness h;
