@@ -35,6 +35,10 @@ combyx_web_target(PkgConfig::SDL2 INCLUDES ${inc}/SDL2 LIBS SDL2_ttf SDL2_image 
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
 add_link_options(-fexceptions)
+# Wasm SIMD (every current browser has it): -msse2 takes the desktop's SSE2 row blends and texture
+# kernels through emscripten's SSE2-to-wasm headers, the same pixels as on x86-64.
+add_compile_options(-msimd128 -msse2)
+add_link_options(-msimd128)
 # The layers are linked whole (their components register themselves); wasm-ld knows how.
 foreach(lang C CXX)
   set(CMAKE_${lang}_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")

@@ -31,6 +31,9 @@
     FS.mount(IDBFS, {}, '/persist');
     ENV['XDG_DATA_HOME'] = '/persist';
     ENV['ICU_DATA'] = '/icu';
+    // SDL would pause the module in every present (and in SDL_Delay); only the driver's frames
+    // may pause it (see ASYNCIFY_ONLY in web.cmake).
+    ENV['SDL_EMSCRIPTEN_ASYNCIFY'] = '0';
     // Frame times (update, draw and build ms a stepped frame) on the console, for benchmarks.
     if (query.has('frame-times')) ENV['COMBYX_FRAME_TIMES'] = '/dev/stdout';
     if (script !== null) FS.writeFile('/tmp/page.script', script);

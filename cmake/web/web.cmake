@@ -22,7 +22,10 @@ endif()
 set(res /share/combyx/Brevin/Tarvo/Resources)
 target_link_options(combyx PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  # Driven runs (--script, --autoplay) pause in their frame loop: only the app layer, which holds
+  # that loop, is instrumented; the frames the browser drives (and everything below app) are not.
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sASYNCIFY_ONLY=@${web_dir}/asyncify-only.json
+  "SHELL:--js-library ${web_dir}/library.js"
   -sEXIT_RUNTIME=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sMINIFY_HTML=0 -sENVIRONMENT=web
   # SDL's audio and input code (built here, not emscripten's port) calls these from its JS.
@@ -34,7 +37,8 @@ target_link_options(combyx PRIVATE
   "SHELL:--preload-file ${COMBYX_WEB_SOUNDS}@${res}/Sounds"
   "SHELL:--preload-file ${icu_cut}@/icu/icudt72l.dat")
 set_target_properties(combyx PROPERTIES SUFFIX ".html")
-set_property(TARGET combyx APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${web_dir}/pre.js)
+set_property(TARGET combyx APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${web_dir}/pre.js
+  ${web_dir}/asyncify-only.json ${web_dir}/library.js)
 add_dependencies(combyx icu_data combyx_fonts)
 # The page is index.html; the script, module and data keep the program's name.
 add_custom_target(web_page ALL

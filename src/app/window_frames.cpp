@@ -1,6 +1,9 @@
 #include "app/window_frames.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 #include <locale.h>
 
 #include <algorithm>
@@ -44,6 +47,11 @@ std::optional<rt::RectInt> SavedPlacement() {
 // times a second; that wakes nothing else.
 void WaitForEvent(double seconds) {
     constexpr int kLookMs = 250;
+#ifdef __EMSCRIPTEN__
+    // A page's events arrive only while the module is paused, and SDL does not pause it: one pause.
+    emscripten_sleep(unsigned(std::clamp(seconds * 1000.0, 0.0, double(kLookMs))));
+    return;
+#endif
     const bool forever = seconds == std::numeric_limits<double>::infinity();
     int left = forever ? kLookMs : int(std::ceil(seconds * 1000.0));
     while (left > 0 && !rt::Application::QuitRequested()) {
@@ -182,7 +190,13 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         // Minimised, nothing is shown and the game is paused: only an event brings it back.
         WaitForEvent(minimised ? std::numeric_limits<double>::infinity() : pacer.SecondsToWait());
         // Input keeps to the frame rate too.
-        if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
+        if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) {
+#ifdef __EMSCRIPTEN__
+            emscripten_sleep(unsigned(std::ceil(rest * 1000.0)));
+#else
+            SDL_Delay(Uint32(std::ceil(rest * 1000.0)));
+#endif
+        }
         const long long before = pacer.FramesStepped();
         pacer.Step(first ? std::function<void()>() : feed);
         first = false;
