@@ -79,18 +79,9 @@ int RunHeadless(const AppOptions& options) {
     return 0;
 }
 
-namespace {
-// The windowed game but for its window, in the order it is made (and ended in reverse).
-struct WindowedGame {
-    std::unique_ptr<rt::Engine> engine;
-    std::unique_ptr<rt::SettingsKeeper> keeper;  // also on pause, focus loss, window close and SIGTERM
-    std::unique_ptr<DesktopDevices> devices;
-    std::unique_ptr<DesktopServices> services;
-    bool opened = false;
-};
+WindowedGame::WindowedGame() = default;
+WindowedGame::~WindowedGame() = default;
 
-// Nothing in here touches the display: it runs on a worker while the window opens, and is drawn
-// only once the window is given to the UI system.
 std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options, std::future<glm::ivec2> windowSize) {
     auto game = std::make_unique<WindowedGame>();
     OpenSettings();
@@ -104,7 +95,6 @@ std::unique_ptr<WindowedGame> BuildWindowedGame(const AppOptions& options, std::
     if (game->opened) PrepareFirstFrame(ExpectedWindowSize(), windowSize);
     return game;
 }
-}  // namespace
 
 int RunWindowed(const AppOptions& options) {
     // The settings keeper ends the loop on SIGTERM; SDL's own handler would race it.

@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <memory>
 
 #include "app/app_options.h"
 #include "app/desktop_devices.h"
-#include "app/desktop_services.h"
 #include "app/main_loop.h"
 #include "app/window_frames.h"
 #include "runtime/core/application.h"
@@ -21,9 +21,6 @@
 #include "runtime/core/paths.h"
 #include "runtime/input/screen.h"
 #include "runtime/sdl/sdl_window.h"
-#include "runtime/storage/settings_keeper.h"
-#include "runtime/storage/settings_store.h"
-#include "runtime/template/templates.h"
 #include "runtime/ui/ui_system.h"
 
 namespace app {
@@ -33,14 +30,11 @@ namespace fs = std::filesystem;
 // Everything the page's frames need, alive from start-up until the game quits.
 struct WebGame {
     std::unique_ptr<rt::sdl::Window> window;
-    std::unique_ptr<rt::Engine> engine;
-    std::unique_ptr<rt::SettingsKeeper> keeper;
-    std::unique_ptr<DesktopDevices> devices;
-    std::unique_ptr<DesktopServices> services;
+    std::unique_ptr<WindowedGame> game;
     std::unique_ptr<rt::FramePacer> pacer;
+    FrameTimesLog frameTimes;
     fs::file_time_type savedAt{};
     bool minimised = false;
-    std::FILE* frameTimes = nullptr;  // COMBYX_FRAME_TIMES, as the desktop loop writes it
 };
 WebGame* s_game = nullptr;
 
@@ -83,12 +77,9 @@ void Frame() {
     if (g.pacer->SecondsUntilFrameAllowed() > kEarly) return;
     if (!input && (g.minimised || g.pacer->SecondsToWait() > kEarly)) return;
     bool running = true;
-    g.pacer->Step([&] { running = FeedWindowEvents(*g.engine, *g.window, *g.devices, g.minimised); });
-    if (g.frameTimes) {
-        const rt::Engine::FrameTimes& t = g.engine->LastFrameTimes();
-        std::fprintf(g.frameTimes, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
-        std::fflush(g.frameTimes);
-    }
+    const long long before = g.pacer->FramesStepped();
+    g.pacer->Step([&] { running = FeedWindowEvents(*g.game->engine, *g.window, *g.game->devices, g.minimised); });
+    if (g.pacer->FramesStepped() != before) g.frameTimes.Write(*g.game->engine);
     SyncWhenSaved();
     if (!running) rt::Application::Quit();
 }
@@ -97,23 +88,18 @@ void Frame() {
 int RunWeb(const AppOptions& options) {
     s_game = new WebGame;
     WebGame& g = *s_game;
-    g.window = OpenGameWindow("Combyx");
-    if (!g.window) {
+    auto [window, game] = OpenWindowBesideGame(
+        "Combyx", [&options](std::future<glm::ivec2> size) { return BuildWindowedGame(options, std::move(size)); });
+    if (!window) {
         rt::DebugLog::Error("No canvas could be opened.");
         return 1;
     }
-    g.window->PresentEmpty();
-    OpenSettings();
-    g.engine = std::make_unique<rt::Engine>();
-    g.keeper = std::make_unique<rt::SettingsKeeper>(*g.engine);
-    rt::Templates::Install(*g.engine);
-    g.devices = std::make_unique<DesktopDevices>(*g.engine);
-    g.services = std::make_unique<DesktopServices>(*g.engine, options, true);
+    if (!game->opened) return 1;
+    g.window = std::move(window);
+    g.game = std::move(game);
     rt::Screen::SetDpi(g.window->Dpi());
-    rt::UiSystem::Install(*g.engine, &g.window->Renderer());
-    if (!OpenScene(*g.engine, options)) return 1;
-    g.pacer = std::make_unique<rt::FramePacer>(*g.engine, Now);
-    if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) g.frameTimes = std::fopen(path, "w");
+    rt::UiSystem::SetRenderer(&g.window->Renderer());
+    g.pacer = std::make_unique<rt::FramePacer>(*g.game->engine, Now);
     // The browser calls Frame at its display rate; main does not return from here.
     emscripten_set_main_loop(Frame, 0, 1);
     return 0;

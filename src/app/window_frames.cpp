@@ -7,6 +7,7 @@
 #include <locale.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -113,6 +114,8 @@ void PrepareFirstFrame(glm::ivec2 framePixels) {
 }
 
 void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened) {
+    // A size already chosen (the page's canvas is made first) is the only one worth preparing.
+    if (opened.wait_for(std::chrono::seconds(0)) == std::future_status::ready) return PrepareFirstFrame(opened.get());
     PrepareFirstFrame(expected);
     if (const glm::ivec2 size = opened.get(); size != expected) PrepareFirstFrame(size);
 }
@@ -124,6 +127,21 @@ void RememberPlacement(const rt::sdl::Window& window) {
     std::ofstream out(PlacementFile(), std::ios::trunc);
     out << rt::WindowPlacement::Format(window.Placement());
     if (!out) rt::DebugLog::Warning("The window's place could not be kept in " + PlacementFile().string() + ".");
+}
+
+FrameTimesLog::FrameTimesLog() {
+    if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) m_file = std::fopen(path, "w");
+}
+
+FrameTimesLog::~FrameTimesLog() {
+    if (m_file) std::fclose(m_file);
+}
+
+void FrameTimesLog::Write(const rt::Engine& engine) {
+    if (!m_file) return;
+    const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
+    std::fprintf(m_file, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
+    std::fflush(m_file);
 }
 
 bool FeedWindowEvents(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices& devices, bool& minimised,
@@ -176,10 +194,7 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
     auto feed = [&] {
         if (!FeedWindowEvents(engine, window, devices, minimised, onEvent)) running = false;
     };
-    // COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms" (bench/play.sh);
-    // build is the part of draw before the renderer draws.
-    std::FILE* times = nullptr;
-    if (const char* path = std::getenv("COMBYX_FRAME_TIMES"); path && *path) times = std::fopen(path, "w");
+    FrameTimesLog times;
     // The first frame goes out before the window's first events are read: nothing can have been
     // touched yet, and reading them waits on the display server while it maps the window (5-17 ms
     // measured under load). The next frame reads them.
@@ -200,13 +215,8 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         const long long before = pacer.FramesStepped();
         pacer.Step(first ? std::function<void()>() : feed);
         first = false;
-        if (times && pacer.FramesStepped() != before) {
-            const rt::Engine::FrameTimes& t = engine.LastFrameTimes();
-            std::fprintf(times, "%.4f %.4f %.4f\n", t.update * 1e3, t.draw * 1e3, rt::UiSystem::LastBuildSeconds() * 1e3);
-            std::fflush(times);
-        }
+        if (pacer.FramesStepped() != before) times.Write(engine);
     }
-    if (times) std::fclose(times);
 }
 
 }  // namespace app

@@ -1,4 +1,6 @@
 #pragma once
+
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
@@ -94,6 +96,20 @@ auto OpenWindowBesideGame(const std::string& title, Build build) {
 
 // Notes where the window is, for the next run.
 void RememberPlacement(const rt::sdl::Window& window);
+
+// COMBYX_FRAME_TIMES=FILE: one line a stepped frame, "update_ms draw_ms build_ms", build being the
+// part of draw before the renderer draws (bench/play.sh). Off when the variable is not set.
+class FrameTimesLog {
+public:
+    FrameTimesLog();
+    ~FrameTimesLog();
+    FrameTimesLog(const FrameTimesLog&) = delete;
+    FrameTimesLog& operator=(const FrameTimesLog&) = delete;
+    void Write(const rt::Engine& engine);
+
+private:
+    std::FILE* m_file = nullptr;
+};
 
 // Hands the window's pending events to the engine (input, pause on minimise, focus, redraws);
 // false when the window was closed or `onEvent` asked to stop.

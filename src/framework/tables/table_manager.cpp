@@ -17,7 +17,8 @@ void TableManager::Initialize(std::function<void(bool)> callback) {
             continue;
         }
         std::unique_ptr<Table> copy = asset->Clone();
-        const std::type_index type(typeid(*copy));
+        const Table& table = *copy;
+        const std::type_index type(typeid(table));
         // A second table of a type would shadow the first for every reader: keep the first.
         if (m_tableDict.count(type)) {
             Log::Error("An element with the same key already exists in the dictionary.\nKey: " +
