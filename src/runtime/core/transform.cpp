@@ -93,6 +93,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat wr = Rotation();
     const glm::vec3 ws = LossyScale();
     const bool wasActive = m_owner->ActiveInHierarchy();
+    OnParentChanging();
     DetachFromParent();
     m_parent = parent;
     if (parent) {

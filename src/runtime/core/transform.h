@@ -78,6 +78,8 @@ public:
 protected:
     // Called when this transform's own values or an ancestor's changed.
     virtual void OnTransformChanged() {}
+    // Called just before the parent changes (UI rectangles tell the canvas they leave).
+    virtual void OnParentChanging() {}
     // Called when the parent changed (UI rectangles recompute against the new parent).
     virtual void OnParentChanged() {}
     void MarkDirty();
