@@ -9,6 +9,13 @@ namespace rt {
 
 Transform::~Transform() = default;
 
+void Transform::OnParentChanging() {
+    for (auto* c : m_children) c->OnParentChanging();
+}
+void Transform::OnParentChanged() {
+    for (auto* c : m_children) c->OnParentChanged();
+}
+
 void Transform::MarkDirty() {
     m_changeSerial = s_changeSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     if (!m_dirty) {

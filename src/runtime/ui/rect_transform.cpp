@@ -99,12 +99,24 @@ void RectTransform::EnsureLayout() const {
     else AdoptDirectMoves();
 }
 
+namespace {
+// Plain transforms hold no mark: the walk goes through them to the rectangles below.
+void LayOutMarkedBelow(const Transform& t) {
+    for (Transform* c : t.Children()) {
+        if (RectTransform* r = c->AsRect()) {
+            if (r->ChangedBelow()) r->UpdateLayoutTree();
+        } else {
+            LayOutMarkedBelow(*c);
+        }
+    }
+}
+}  // namespace
+
 void RectTransform::UpdateLayoutTree() {
-    // Laying this out marks the children it moves, which the loop then visits; the mark here is
+    // Laying this out marks the children it moves, which the walk then visits; the mark here is
     // cleared last so that those marks stop at it.
     if (m_layoutDirty) ComputeLayout();
-    for (Transform* c : Children())
-        if (RectTransform* r = c->AsRect(); r && r->m_changedBelow) r->UpdateLayoutTree();
+    LayOutMarkedBelow(*this);
     m_changedBelow = false;
 }
 

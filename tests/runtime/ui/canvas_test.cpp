@@ -178,6 +178,23 @@ TEST(Canvas, OnlyTheCanvasesAChangeReachesCollectAgain) {
              loose->transform().SetParent(&t.b->transform(), false);
          },
          false, true, 2, 2},
+        {"a colour under a plain container in A",
+         [](TwoCanvases& t) {
+             rt::GameObject* plain = rt::GameObject::Create("Plain", &t.a->transform());
+             t.inA->transform().SetParent(&plain->transform(), false);
+             t.Refresh();
+             t.inA->SetColor(rt::Color::FromHex(0x339966));
+         },
+         true, false, 2, 1},
+        {"a plain container moved from A to B",
+         [](TwoCanvases& t) {
+             rt::GameObject* plain = rt::GameObject::Create("Plain", &t.a->transform());
+             t.Refresh();
+             t.inA->transform().SetParent(&plain->transform(), false);
+             t.Refresh();
+             plain->transform().SetParent(&t.b->transform(), false);
+         },
+         true, true, 1, 2},
         {"a move alone", [](TwoCanvases& t) { t.inA->transform().SetLocalPosition({0, 100, 0}); }, false, false, 2, 1},
         {"A's sorting order", [](TwoCanvases& t) { t.a->SetSortingOrder(5); }, true, false, 2, 1},
     };
