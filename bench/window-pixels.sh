@@ -46,6 +46,8 @@ while read -r name w h; do resize[$name]="$w $h"; done < <(awk '
   { echo "window-pixels: seeding the record failed" >&2; exit 1; }
 cp -r "$work/seed" "$work/data"
 
+# Pictures left in OUT by an earlier run would be taken for this run's.
+for name in "${names[@]}"; do rm -f "$out/$name.png"; done
 "$bin" --script "$script" --out "$out" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 app=$!
 wid=
