@@ -21,15 +21,11 @@ scripts/install-deps --bench >/dev/null
 bin=${COMBYX:-$PWD/build/combyx}
 [[ -x "$bin" ]] || { echo "window-pixels: $bin missing; build first" >&2; exit 1; }
 script=$(realpath "${SCRIPT:-bench/window-pixels.script}")
-work=$(mktemp -d)
+source bench/xvfb.sh
+bench_session 1200x2100x24
 out=${OUT:-$work/pictures}
 mkdir -p "$out"
 out=$(realpath "$out")
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-source bench/xvfb.sh
-start_xvfb 1200x2100x24
 
 # Every screenshot must be followed by a hold, or the grab races the next frames.
 mapfile -t names < <(awk '$1 == "screenshot" { print $2 }' "$script")

@@ -23,3 +23,17 @@ start_xvfb() {
   echo "Xvfb did not come up" >&2
   return 1
 }
+
+# What every windowed bench starts with: a scratch folder `work`, an Xvfb of its own (start_xvfb),
+# and on any way out the game (`app`, when set) and the server killed and the folder removed; then
+# `ticks PID` (user + system clock ticks of a process) and `hz` to turn them into seconds.
+# Usage: bench_session 1200x2100x24
+bench_session() {
+  work=$(mktemp -d)
+  app=
+  xvfb=
+  trap '[[ -n "$app" ]] && kill $app 2>/dev/null; [[ -n "$xvfb" ]] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+  start_xvfb "$1"
+  hz=$(getconf CLK_TCK)
+}
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
