@@ -17,6 +17,12 @@ DesktopDevices::DesktopDevices(rt::Engine& engine, std::unique_ptr<rt::sdl::SdlA
     rt::Haptics::SetPlayer([this](const rt::Haptics::Pulse& p) { m_rumble.Play(p); });
 }
 
+void DesktopDevices::Idle() {
+    if (m_prepared) return;
+    m_prepared = true;
+    m_rumble.Prepare();
+}
+
 DesktopDevices::~DesktopDevices() {
     if (m_hook && rt::Engine::Current() == &m_engine) m_engine.RemoveHook(m_hook);
     rt::Haptics::SetPlayer(nullptr);

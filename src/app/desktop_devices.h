@@ -20,6 +20,9 @@ public:
     DesktopDevices& operator=(const DesktopDevices&) = delete;
 
     rt::AudioEngine& Audio() { return m_audio; }
+    // Called when the loop is about to wait with nothing moving: what can start ahead of its first
+    // use starts then, not in the frame that needs it (the controller for the first haptic pulse).
+    void Idle();
 
 private:
     DesktopDevices(rt::Engine& engine, std::unique_ptr<rt::sdl::SdlAudioBackend> sound);
@@ -29,6 +32,7 @@ private:
     int m_hook = 0;
     rt::AudioEngine m_audio;
     rt::sdl::Rumble m_rumble;
+    bool m_prepared = false;
 };
 
 }  // namespace app

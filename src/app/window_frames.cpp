@@ -203,7 +203,9 @@ void RunWindowFrames(rt::Engine& engine, rt::sdl::Window& window, DesktopDevices
         const int fps = rt::Application::TargetFrameRate() > 0 ? rt::Application::TargetFrameRate() : 60;
         pacer.SetFrameSeconds(1.0 / fps);
         // Minimised, nothing is shown and the game is paused: only an event brings it back.
-        WaitForEvent(minimised ? std::numeric_limits<double>::infinity() : pacer.SecondsToWait());
+        const double wait = minimised ? std::numeric_limits<double>::infinity() : pacer.SecondsToWait();
+        if (wait >= 0.1) devices.Idle();
+        WaitForEvent(wait);
         // Input keeps to the frame rate too.
         if (const double rest = pacer.SecondsUntilFrameAllowed(); rest > 0) {
 #ifdef __EMSCRIPTEN__

@@ -212,6 +212,8 @@ void PlayBoard::ApplyLayout() {
         panel->SetSizeDelta(r.panelSize);
     }
     if (auto* rect = dynamic_cast<rt::RectTransform*>(&transform())) rect->UpdateLayoutTree();
+    // Guides stand where the cells were: the held piece's next move shows them again.
+    ClearDragGuides();
     // Pieces resting in the tray moved with it; the places they fly back to move too.
     for (Piece* p : m_onBoardPieces)
         if (p->DeployAnchor()) p->SetDeployPosition(p->DeployAnchor()->Position());
@@ -304,10 +306,15 @@ void PlayBoard::PlaceTray(glm::vec2 spread) {
 
 bool PlayBoard::CheckMatchImpl(const SlotMap& tiles, Piece* piece) {
     const bool matched = Board::CheckMatchImpl(tiles, piece);
-    ClearDragGuides();
-    m_guideColor = BoardPalette::HintColor(piece->Id());
-    m_guidePattern = piece->Id();
-    if (matched) ActiveDragGuides(piece->m_matches);
+    // Every move over the same fit asks again: the guides it already shows stay as they are.
+    const glm::vec4 color = BoardPalette::HintColor(piece->Id());
+    const bool same = matched ? m_guideTargets == piece->m_matches : m_guideTargets.empty();
+    if (!same || color != m_guideColor || piece->Id() != m_guidePattern) {
+        ClearDragGuides();
+        m_guideColor = color;
+        m_guidePattern = piece->Id();
+        if (matched) ActiveDragGuides(piece->m_matches);
+    }
     // Over a fit the held piece turns a little see-through, so the target cells read under it.
     if (piece->m_status == Piece::Status::Dragging) piece->Alpha(matched ? HELD_OVER_FIT_ALPHA : 1.0f);
     return matched;
@@ -328,11 +335,13 @@ void PlayBoard::ActiveDragGuides(const std::vector<Tile*>& tiles) {
         }
         m_guideList.push_back(guide);
     }
+    m_guideTargets = tiles;
 }
 
 void PlayBoard::ClearDragGuides() {
     for (rt::GameObject* g : m_guideList) ReturnToPool(g);
     m_guideList.clear();
+    m_guideTargets.clear();
 }
 
 void PlayBoard::OnBeginDrag(Piece* piece) {

@@ -174,6 +174,7 @@ private:
     glm::ivec2 m_layoutScreen{0};             // the screen the layout was made for
     rt::Rect m_layoutSafeArea;
     std::vector<rt::GameObject*> m_guideList;
+    std::vector<Tile*> m_guideTargets;  // the cells the guides stand on
     std::vector<Piece*> m_hintPieces;
     std::optional<rt::Sequence> m_fingerSequence;
     Piece* m_curPiece = nullptr;

@@ -11,11 +11,13 @@ Rumble::~Rumble() {
     if (m_initialized) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
+bool Rumble::Prepare() {
+    if (!m_initialized && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_initialized = true;
+    return m_initialized;
+}
+
 void Rumble::Play(const Haptics::Pulse& pulse) {
-    if (!m_initialized) {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-        m_initialized = true;
-    }
+    if (!Prepare()) return;
     auto* controller = static_cast<SDL_GameController*>(m_controller);
     if (controller && !SDL_GameControllerGetAttached(controller)) {
         SDL_GameControllerClose(controller);

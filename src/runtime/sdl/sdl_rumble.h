@@ -13,6 +13,9 @@ public:
     Rumble& operator=(const Rumble&) = delete;
 
     void Play(const Haptics::Pulse& pulse);
+    // Starts the controller subsystem ahead of the first pulse (it takes milliseconds); false
+    // when it cannot start.
+    bool Prepare();
 
 private:
     bool m_initialized = false;

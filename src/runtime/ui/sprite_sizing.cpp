@@ -16,8 +16,13 @@ glm::vec2 Snap(const DrawList& list, Rect& r) {
     const glm::vec2 scale = list.PixelScale();
     if (!list.AxisAligned()) return {r.width * scale.x, r.height * scale.y};
     const glm::vec2 p0 = list.ToPixels({r.x, r.y}), p1 = list.ToPixels({r.XMax(), r.YMax()});
-    const glm::vec2 q0 = glm::round(p0), q1 = glm::round(p1);
-    if (q0.x == q1.x || q0.y == q1.y) return {r.width * scale.x, r.height * scale.y};
+    // The size is rounded first and the rectangle centred on whole pixels at that size, so one
+    // size is one raster wherever it stands (rounding each edge gave sizes a pixel apart).
+    const glm::vec2 size = glm::round(glm::abs(p1 - p0));
+    if (size.x == 0 || size.y == 0) return {r.width * scale.x, r.height * scale.y};
+    const glm::vec2 lo = glm::round((p0 + p1 - size) * 0.5f);
+    const glm::vec2 q0{p0.x <= p1.x ? lo.x : lo.x + size.x, p0.y <= p1.y ? lo.y : lo.y + size.y};
+    const glm::vec2 q1{p0.x <= p1.x ? lo.x + size.x : lo.x, p0.y <= p1.y ? lo.y + size.y : lo.y};
     // Pixels per local unit, signed (frame y runs down, a flipped sprite runs x backwards).
     const glm::vec2 o = list.ToPixels({0, 0});
     const float dx = list.ToPixels({1, 0}).x - o.x, dy = list.ToPixels({0, 1}).y - o.y;

@@ -92,6 +92,10 @@ TEST_F(PlayBoardFixture, DragGuidesShowWhileThePieceWouldFit) {
     }
     EXPECT_EQ(p->transform().Parent(), board->m_dragRegion);
     EXPECT_GT(board->m_dragRegion->GetSiblingIndex(), board->m_fieldAnchor->Parent()->GetSiblingIndex());
+    // Moving on over the same fit keeps the very guides shown: nothing to draw again.
+    const std::vector<rt::GameObject*> shown = board->GuideList();
+    MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT, 0));
+    EXPECT_EQ(board->GuideList(), shown);
     MoveTo(SlotWorld({1, 1}) - glm::vec3(0, Combyx::PlayPiece::LIFT + 2.0f, 0));
     EXPECT_TRUE(board->GuideList().empty());
     Release(start);

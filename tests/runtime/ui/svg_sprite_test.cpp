@@ -130,6 +130,14 @@ TEST_F(SvgFixture, OffPixelRectanglesAreMovedOntoWholePixelsWithoutChangingTheLa
     EXPECT_EQ(list.Commands()[0].texture->Width(), int(hi.x - lo.x));
 }
 
+TEST_F(SvgFixture, OneSizeIsOneRasterWhereverItStands) {
+    // 50.5 px wide at quarter-pixel steps: rounding each edge would give 50 and 51 px rasters.
+    auto sprite = SvgSprite(kLine);
+    for (int i = 0; i < 4; ++i) MakeImage("Copy", &canvas->transform(), {i * 45.25f - 70, 0}, {50.5f, 50.5f})->SetSprite(sprite);
+    h.Step();
+    EXPECT_EQ(rt::SpriteTextureCache::GetStats().entries, 1u);
+}
+
 TEST_F(SvgFixture, RepeatedFramesDrawTheSameRasters) {
     auto sprite = SvgSprite(kLine);
     for (int i = 0; i < 3; ++i) MakeImage("Copy", &canvas->transform(), {i * 50.0f - 50, 0}, {48, 48})->SetSprite(sprite);
