@@ -111,6 +111,9 @@ void PrepareFirstFrame(glm::ivec2 framePixels) {
     rt::Screen::SetSize(framePixels);
     rt::DrawList list(framePixels);
     rt::UiSystem::BuildFrame(list, framePixels);
+    // Sprites' rasters are made when first drawn: here, off the main thread.
+    for (const rt::DrawCommand& cmd : list.Commands())
+        if (cmd.texture) cmd.texture->Pixels();
 }
 
 void PrepareFirstFrame(glm::ivec2 expected, std::future<glm::ivec2>& opened) {

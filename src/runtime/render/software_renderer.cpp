@@ -150,8 +150,22 @@ void SoftwareRenderer::EndFrame() {
     m_stamp = ++g_stamps;
 }
 
+void SoftwareRenderer::MakePendingTextures(const DrawList& list) {
+    // Rasters first drawn in this list (a sprite at a new size) are made here, side by side.
+    std::vector<const Texture*> pending;
+    for (const DrawCommand& cmd : list.Commands())
+        if (cmd.texture && cmd.texture->Pending() && std::find(pending.begin(), pending.end(), cmd.texture.get()) == pending.end())
+            pending.push_back(cmd.texture.get());
+    if (pending.size() > 1 && m_threads > 1) {
+        if (!m_workers) m_workers = std::make_unique<RenderWorkers>(m_threads - 1);
+        m_workers->Run(int(pending.size()), [&](int i) { pending[size_t(i)]->Pixels(); });
+    }
+    // One alone, or any left: made by the first look at its pixels.
+}
+
 void SoftwareRenderer::Submit(const DrawList& list) {
     if (m_clear && StartsWithOpaqueCover(list, m_target.Width(), m_target.Height())) m_clear.reset();
+    MakePendingTextures(list);
     m_commandExtents.clear();
     for (const DrawCommand& cmd : list.Commands()) m_commandExtents.push_back(ExtentsFor(cmd.texture));
     if (m_regions.empty()) {  // drawn without BeginFrame

@@ -54,6 +54,7 @@ private:
     void FlushClear() const;
     void ClearRect(const RectInt& r, uint32_t color) const;
     void CutTasks();
+    void MakePendingTextures(const DrawList& list);
     const TexelExtents* ExtentsFor(const std::shared_ptr<const Texture>& texture);
 
     struct CachedExtents {

@@ -38,6 +38,9 @@ public:
         if (m_make) Make();
         return m_image;
     }
+    // A lazy texture whose pixels are not made yet. Different textures may be made on different
+    // threads at once; one texture only on one thread.
+    bool Pending() const { return bool(m_make); }
     // Bytes of pixels held now (none yet for a lazy texture not drawn).
     size_t PixelBytes() const { return size_t(m_image.Width()) * size_t(m_image.Height()) * 4; }
 

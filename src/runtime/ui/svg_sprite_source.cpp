@@ -17,20 +17,22 @@ constexpr int kMaxSide = 4096;
 }  // namespace
 
 SvgSpriteSource::SvgSpriteSource(std::vector<uint8_t> svg, std::string name)
-    : m_svg(std::move(svg)), m_name(std::move(name)), m_id(g_nextId++) {}
+    : m_svg(std::make_shared<const std::vector<uint8_t>>(std::move(svg))), m_name(std::move(name)), m_id(g_nextId++) {}
 
 SvgSpriteSource::~SvgSpriteSource() { SpriteTextureCache::Drop(m_id); }
 
 std::shared_ptr<Texture> SvgSpriteSource::TextureAt(glm::ivec2 pixels) {
     if (pixels.x <= 0 || pixels.y <= 0 || pixels.x > kMaxSide || pixels.y > kMaxSide) return nullptr;
     return SpriteTextureCache::Get(m_id, pixels, [&]() -> std::shared_ptr<Texture> {
-        auto image = ImageCodec::LoadBytes(m_svg, m_name, pixels);
-        return image ? Texture::Create(std::move(*image)) : nullptr;
+        return Texture::CreateLazy(pixels.x, pixels.y, [svg = m_svg, name = m_name, pixels] {
+            auto image = ImageCodec::LoadBytes(*svg, name, pixels);
+            return image ? std::move(*image) : ImageCodec::Placeholder(pixels);
+        });
     });
 }
 
 std::optional<glm::ivec2> SvgSpriteSource::DocumentSize() const {
-    const std::string_view text(reinterpret_cast<const char*>(m_svg.data()), m_svg.size());
+    const std::string_view text(reinterpret_cast<const char*>(m_svg->data()), m_svg->size());
     const size_t open = text.find("<svg");
     if (open == std::string_view::npos) return std::nullopt;
     const size_t close = text.find('>', open);
@@ -58,7 +60,7 @@ std::optional<glm::ivec2> SvgSpriteSource::DocumentSize() const {
 }
 
 Image SvgSpriteSource::RasteriseDocument() const {
-    if (auto image = ImageCodec::LoadBytes(m_svg, m_name)) return std::move(*image);
+    if (auto image = ImageCodec::LoadBytes(*m_svg, m_name)) return std::move(*image);
     return ImageCodec::Placeholder(DocumentSize().value_or(glm::ivec2(16)));
 }
 

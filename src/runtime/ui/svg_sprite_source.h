@@ -14,7 +14,8 @@
 namespace rt {
 
 // An SVG kept as its text, rasterised on demand at the pixel sizes it is drawn at; the rasters
-// live in the SpriteTextureCache.
+// live in the SpriteTextureCache. A raster is made when it is first drawn, by the renderer, so
+// building a frame never waits for one and a frame's new rasters can be made side by side.
 class SvgSpriteSource final : public SpriteSource {
 public:
     SvgSpriteSource(std::vector<uint8_t> svg, std::string name);
@@ -29,10 +30,11 @@ public:
     // The document at its own size (a placeholder if it cannot be read).
     Image RasteriseDocument() const;
     uint64_t Id() const { return m_id; }
-    size_t SourceBytes() const { return m_svg.size(); }
+    size_t SourceBytes() const { return m_svg->size(); }
 
 private:
-    std::vector<uint8_t> m_svg;
+    // Shared with rasters not made yet, which may outlive the source.
+    std::shared_ptr<const std::vector<uint8_t>> m_svg;
     std::string m_name;
     uint64_t m_id;
 };

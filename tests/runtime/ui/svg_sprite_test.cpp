@@ -11,6 +11,7 @@
 
 #include "runtime/render/draw_list.h"
 #include "runtime/render/image_codec.h"
+#include "runtime/render/software_renderer.h"
 #include "runtime/ui/canvas_scaler.h"
 #include "runtime/ui/sprite_renderer.h"
 #include "runtime/ui/sprite_texture_cache.h"
@@ -136,6 +137,34 @@ TEST_F(SvgFixture, OneSizeIsOneRasterWhereverItStands) {
     for (int i = 0; i < 4; ++i) MakeImage("Copy", &canvas->transform(), {i * 45.25f - 70, 0}, {50.5f, 50.5f})->SetSprite(sprite);
     h.Step();
     EXPECT_EQ(rt::SpriteTextureCache::GetStats().entries, 1u);
+}
+
+TEST_F(SvgFixture, RastersAreMadeByTheRendererSideBySideWithTheSamePixels) {
+    // Building a frame does not wait for new rasters; a renderer on several threads makes them
+    // together, and draws what one thread draws.
+    const std::string dot = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><circle cx="20" cy="20" r="15" fill="#C03"/></svg>)";
+    MakeImage("Line", &canvas->transform(), {-40, 0}, {70, 70})->SetSprite(SvgSprite(kLine));
+    MakeImage("Dot", &canvas->transform(), {40, 0}, {60, 60})->SetSprite(SvgSprite(dot));
+    const auto draw = [&](int threads) {
+        rt::SpriteTextureCache::Clear();
+        rt::DrawList list({200, 200});
+        rt::UiSystem::BuildFrame(list, {200, 200});
+        size_t pending = 0;
+        for (const auto& c : list.Commands()) pending += c.texture && c.texture->Pending();
+        EXPECT_EQ(pending, 2u) << "both sizes are new";
+        rt::SoftwareRenderer renderer({200, 200}, threads);
+        renderer.BeginFrame(rt::Color::White());
+        renderer.Submit(list);
+        renderer.EndFrame();
+        for (const auto& c : list.Commands()) EXPECT_FALSE(c.texture && c.texture->Pending());
+        std::vector<uint32_t> pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) pixels.push_back(renderer.Frame().At(x, y));
+        return pixels;
+    };
+    const std::vector<uint32_t> one = draw(1), three = draw(3);
+    EXPECT_TRUE(one == three);
+    EXPECT_NE(one[100 * 200 + 140], one[5 * 200 + 5]) << "the dot is drawn";
 }
 
 TEST_F(SvgFixture, RepeatedFramesDrawTheSameRasters) {
