@@ -36,6 +36,11 @@ target_link_options(combyx PRIVATE
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/generated/Resources/Fonts@${res}/Fonts"
   "SHELL:--preload-file ${COMBYX_WEB_SOUNDS}@${res}/Sounds"
   "SHELL:--preload-file ${icu_cut}@/icu/icudt72l.dat")
+# For profiles of the page (tests/web/bench.js drag --profile): the functions keep their names.
+option(COMBYX_WEB_PROFILING "Keep function names in the page's module for profiling" OFF)
+if(COMBYX_WEB_PROFILING)
+  target_link_options(combyx PRIVATE --profiling-funcs)
+endif()
 set_target_properties(combyx PROPERTIES SUFFIX ".html")
 set_property(TARGET combyx APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${web_dir}/pre.js
   ${web_dir}/asyncify-only.json ${web_dir}/library.js)
