@@ -10,15 +10,8 @@ scripts/install-deps --bench
 [[ -x build/combyx ]] || { echo "drag: build/combyx missing; build first" >&2; exit 1; }
 rounds=${ROUNDS:-3}
 steps=${STEPS:-150}
-work=$(mktemp -d)
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 source bench/xvfb.sh
-start_xvfb 1200x2100x24
-
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+bench_session 1200x2100x24
 
 source bench/find_point.sh
 

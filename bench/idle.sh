@@ -12,14 +12,8 @@ cd "$(dirname "$0")/.."
 scripts/install-deps --bench
 [[ -x build/combyx ]] || { echo "idle: build/combyx missing; build first" >&2; exit 1; }
 seconds=${SECONDS_MEASURED:-10}
-work=$(mktemp -d)
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 source bench/xvfb.sh
-start_xvfb 1080x1920x24
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+bench_session 1080x1920x24
 idle() { # NAME SETTLE_S CMD...  (with `through` set: a function given the pid, run before the settling)
   local name=$1 settle=$2; shift 2
   "$@" >/dev/null 2>&1 &

@@ -10,12 +10,9 @@ bin=${COMBYX:-build/combyx}
 [[ -x "$bin" ]] || { echo "levels-memory: $bin missing; build first" >&2; exit 1; }
 levels=${LEVELS:-270}
 delay=${DELAY:-0.15}
-data=$(mktemp -d)
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$data"' EXIT
 source bench/xvfb.sh
-start_xvfb 1080x1920x24
+bench_session 1080x1920x24
+data=$work
 "$bin" --sandbox --level 1 --data-dir "$data" >/dev/null 2>&1 &
 app=$!
 wid=

@@ -24,14 +24,8 @@ tools=../shared/tools/measure-start
 rounds=${ROUNDS:-3}
 steps=${STEPS:-150}
 seconds=${SECONDS_MEASURED:-10}
-work=$(mktemp -d)
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 source bench/xvfb.sh
-start_xvfb 1200x2100x24
-ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
-hz=$(getconf CLK_TCK)
+bench_session 1200x2100x24
 share() { awk -v d="$1" -v hz="$hz" -v s="$2" 'BEGIN { printf "%.2f", 100 * d / hz / s }'; }
 
 # A record with every level before N cleared (the lobby's card then offers N).

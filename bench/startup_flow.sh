@@ -18,15 +18,13 @@ for bin in "$@"; do [[ -x "$bin" ]] || { echo "startup_flow: $bin missing; build
 N=${N:-5}
 DESIGN_MS=5050
 work=$(mktemp -d)
-xvfb_pid=
-cleanup() { [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"; }
+xvfb=
+cleanup() { [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
-if ! xdpyinfo >/dev/null 2>&1; then
+if [[ -z "${DISPLAY:-}" ]] || ! xdpyinfo >/dev/null 2>&1; then
   command -v Xvfb >/dev/null || scripts/install-deps --bench
-  export DISPLAY=${XVFB_DISPLAY:-:79}
-  Xvfb "$DISPLAY" -screen 0 1080x1920x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  source bench/xvfb.sh
+  start_xvfb 1080x1920x24
 fi
 # Rounds alternate between the binaries, so a busy spell of the machine hits them all.
 for i in $(seq "$N"); do

@@ -16,12 +16,8 @@ scripts/install-deps --bench
 source bench/web-common.sh
 [[ -x build/combyx ]] || { echo "web-drag: build/combyx missing; build first" >&2; exit 1; }
 steps=${STEPS:-150}
-work=$(mktemp -d)
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; [[ -n "$xvfb" ]] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
 source bench/xvfb.sh
-start_xvfb 1200x2100x24
+bench_session 1200x2100x24
 
 # Native: the game in a 540 x 960 window, the route and the drag of bench/play.sh at half its size.
 build/combyx --headless --autoplay --from 224 --count 1 --data-dir "$work/data" >/dev/null 2>&1 ||

@@ -21,15 +21,11 @@ scripts/install-deps --bench >/dev/null
 bin=${COMBYX:-$PWD/build/combyx}
 [[ -x "$bin" ]] || { echo "window-pixels: $bin missing; build first" >&2; exit 1; }
 script=$(realpath "${SCRIPT:-bench/window-pixels.script}")
-work=$(mktemp -d)
+source bench/xvfb.sh
+bench_session 1200x2100x24
 out=${OUT:-$work/pictures}
 mkdir -p "$out"
 out=$(realpath "$out")
-app=
-xvfb=
-trap '[[ -n "$app" ]] && kill $app 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
-source bench/xvfb.sh
-start_xvfb 1200x2100x24
 
 # Every screenshot must be followed by a hold, or the grab races the next frames.
 mapfile -t names < <(awk '$1 == "screenshot" { print $2 }' "$script")
@@ -46,6 +42,8 @@ while read -r name w h; do resize[$name]="$w $h"; done < <(awk '
   { echo "window-pixels: seeding the record failed" >&2; exit 1; }
 cp -r "$work/seed" "$work/data"
 
+# Pictures left in OUT by an earlier run would be taken for this run's.
+for name in "${names[@]}"; do rm -f "$out/$name.png"; done
 "$bin" --script "$script" --out "$out" --data-dir "$work/data" >"$work/game.log" 2>&1 &
 app=$!
 wid=

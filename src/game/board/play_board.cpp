@@ -291,7 +291,10 @@ void PlayBoard::PlaceTray(glm::vec2 spread) {
     m_traySpread = spread;
     for (const TrayPlace& place : m_trayPlaces) {
         const glm::vec2 shift = place.origin * (spread - 1.0f);
-        if (place.piece) place.piece->transform().SetLocalPosition(glm::vec3((place.origin + shift) * SCALED_TILE, 0.0f));
+        // Only a piece resting in the tray sits at its place; one on the board, held or flying
+        // keeps its own position (a new size lays the tray out again mid-level).
+        if (place.piece && place.piece->m_status == Piece::Status::OnBottom)
+            place.piece->transform().SetLocalPosition(glm::vec3((place.origin + shift) * SCALED_TILE, 0.0f));
         for (const auto& [tile, at] : place.backdrops) tile->transform().SetLocalPosition(glm::vec3((at + shift) * SCALED_TILE, 0.0f));
     }
     TrayBox(spread, m_trayMin, m_trayMax);

@@ -9,6 +9,13 @@ namespace rt {
 
 Transform::~Transform() = default;
 
+void Transform::OnParentChanging() {
+    for (auto* c : m_children) c->OnParentChanging();
+}
+void Transform::OnParentChanged() {
+    for (auto* c : m_children) c->OnParentChanged();
+}
+
 void Transform::MarkDirty() {
     m_changeSerial = s_changeSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     if (!m_dirty) {
@@ -93,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat wr = Rotation();
     const glm::vec3 ws = LossyScale();
     const bool wasActive = m_owner->ActiveInHierarchy();
+    OnParentChanging();
     DetachFromParent();
     m_parent = parent;
     if (parent) {

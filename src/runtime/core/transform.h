@@ -78,8 +78,11 @@ public:
 protected:
     // Called when this transform's own values or an ancestor's changed.
     virtual void OnTransformChanged() {}
-    // Called when the parent changed (UI rectangles recompute against the new parent).
-    virtual void OnParentChanged() {}
+    // Called just before the parent changes (UI rectangles tell the canvas they leave), and when
+    // it changed (they recompute against the new parent). A plain transform passes both on to its
+    // children, so rectangles under it hear of the move too.
+    virtual void OnParentChanging();
+    virtual void OnParentChanged();
     void MarkDirty();
 
 private:

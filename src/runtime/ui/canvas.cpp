@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include <glm/mat3x3.hpp>
 
@@ -57,12 +58,21 @@ bool InsideRect(const RectTransform& rt, glm::vec2 world, glm::vec2* local = nul
 
 // What the canvas drew last and under what: the items as drawn, and which of them each entry drew.
 struct Canvas::DrawCache {
+    // What one entry drew, and in which state of the list.
+    struct Drawn {
+        const Graphic* graphic = nullptr;  // only compared, never followed: it may be gone
+        uint32_t from = 0, to = 0;         // its items in that list
+        RectInt clip;
+        float opacity = 1;
+    };
     const DrawList* list = nullptr;  // only compared, never followed: it may be gone
     uint64_t generation = 0;         // the list's, when this canvas drew into it
     size_t first = 0, end = 0;       // the items it drew there
-    std::vector<std::pair<uint32_t, uint32_t>> entryItems;  // item range of each entry in that list
-    std::vector<std::pair<uint32_t, uint32_t>> nextItems;   // the same, being drawn
-    uint64_t version = 0;
+    std::vector<Drawn> entries;      // one for each entry, as they were collected then
+    std::vector<Drawn> next;         // the same, being drawn
+    std::unordered_map<const Graphic*, uint32_t> byGraphic;  // index into entries, after a rebuild
+    uint64_t rebuilds = 0;           // the canvas's count when it drew
+    uint64_t version = 0;            // the UI change version it drew at
     uint64_t serial = 0;  // transforms changed after this were not seen by it
     Camera camera;
     glm::ivec2 frame{0, 0};
@@ -81,7 +91,7 @@ void Canvas::Awake() { gameObject().UseTransform<RectTransform>(); }
 void Canvas::OnEnable() {
     m_enableSerial = ++g_serial;
     EnabledCanvases().push_back(this);
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 
 void Canvas::OnDisable() {
@@ -90,19 +100,19 @@ void Canvas::OnDisable() {
     m_entries.clear();
     m_raycastOrder.clear();
     m_masks.clear();
-    m_builtVersion = 0;
+    m_listsBuilt = false;
     m_cache.reset();  // nor keeps its textures alive while it is away
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 
 void Canvas::SetRenderMode(RenderMode m) {
     m_renderMode = m;
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 
 void Canvas::SetSortingOrder(int order) {
     m_sortingOrder = order;
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 
 RectTransform& Canvas::rectTransform() const { return *gameObject().UseTransform<RectTransform>(); }
@@ -147,13 +157,14 @@ void Canvas::Refresh(glm::ivec2 frame) {
         const float s = scale / cam.PixelsPerUnit();
         if (root.LocalScale() != glm::vec3(s)) root.SetLocalScale(glm::vec3(s));
     }
-    if (UiChanges::Version() == m_builtVersion) return;
+    if (m_listsBuilt && !root.ChangedBelow()) return;
     root.UpdateLayoutTree();
     Rebuild();
-    m_builtVersion = UiChanges::Version();
+    m_listsBuilt = true;
 }
 
 void Canvas::Rebuild() {
+    ++m_rebuilds;
     m_entries.clear();
     m_masks.clear();
     m_raycastOrder.clear();
@@ -221,8 +232,7 @@ bool Canvas::ApplyStep(DrawList& list, const Entry& e) {
 bool Canvas::CanHandOn(const DrawList& list, const DrawList* previous, const Camera& cam, glm::ivec2 frame) const {
     const DrawCache* c = m_cache.get();
     if (!g_drawCaching || !c || !c->valid || !previous || previous != c->list ||
-        previous->Generation() != c->generation || c->version != UiChanges::Version() || c->frame != frame ||
-        c->entryItems.size() != m_entries.size() || c->camera.Position() != cam.Position() ||
+        previous->Generation() != c->generation || c->frame != frame || c->camera.Position() != cam.Position() ||
         c->camera.Size() != cam.Size() || c->camera.Viewport() != cam.Viewport() || c->clip != list.CurrentClip() ||
         c->opacity != list.Opacity())
         return false;
@@ -246,8 +256,27 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
     const RectInt startClip = list.CurrentClip();
     const float startOpacity = list.Opacity();
     const size_t firstItem = list.ItemCount();
-    std::vector<std::pair<uint32_t, uint32_t>>& ranges = cache.nextItems;
-    ranges.assign(m_entries.size(), {0, 0});
+    // Collected again since (something under it changed): a graphic is found among what was drawn
+    // by its address, and handed on only if neither it, its rectangle nor the list's state at it
+    // changed. A new graphic at a dead one's address was enabled since, so it never passes.
+    const bool sameEntries = cache.rebuilds == m_rebuilds && cache.entries.size() == m_entries.size();
+    if (handOn && !sameEntries) {
+        cache.byGraphic.clear();
+        for (size_t j = 0; j < cache.entries.size(); ++j)
+            if (cache.entries[j].graphic) cache.byGraphic.emplace(cache.entries[j].graphic, uint32_t(j));
+    }
+    auto drawnBefore = [&](size_t i, const Entry& e) -> const DrawCache::Drawn* {
+        if (!handOn || !Unmoved(*e.rect, cache.serial)) return nullptr;
+        if (sameEntries) return &cache.entries[i];
+        const auto it = cache.byGraphic.find(e.graphic);
+        if (it == cache.byGraphic.end()) return nullptr;
+        const DrawCache::Drawn& d = cache.entries[it->second];
+        const bool same = e.graphic->ChangedAt() <= cache.version && e.rect->LayoutChangedAt() <= cache.version &&
+                          d.clip == list.CurrentClip() && d.opacity == list.Opacity();
+        return same ? &d : nullptr;
+    };
+    std::vector<DrawCache::Drawn>& drawn = cache.next;
+    drawn.assign(m_entries.size(), {});
     // Unchanged items are handed on in runs, as few copies as there are changed graphics between them.
     size_t runFirst = 0, runEnd = 0;
     auto flush = [&] {
@@ -260,14 +289,14 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
         const Entry& e = m_entries[i];
         if (ApplyStep(list, e)) continue;
         const uint32_t at = uint32_t(list.ItemCount() + (runEnd - runFirst));
-        if (handOn && Unmoved(*e.rect, cache.serial)) {
-            const auto [from, to] = cache.entryItems[i];
-            if (runEnd != from) {
+        drawn[i] = {e.graphic, at, at, list.CurrentClip(), list.Opacity()};
+        if (const DrawCache::Drawn* d = drawnBefore(i, e)) {
+            if (runEnd != d->from) {
                 flush();
-                runFirst = runEnd = from;
+                runFirst = runEnd = d->from;
             }
-            runEnd = to;
-            ranges[i] = {at, at + (to - from)};
+            runEnd = d->to;
+            drawn[i].to = at + (d->to - d->from);
             ++handedOn;
             continue;
         }
@@ -275,7 +304,7 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
         const glm::mat4& m = e.rect->LocalToWorld();
         list.SetTransform(Flatten(m));
         e.graphic->Populate(list, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
-        ranges[i] = {at, uint32_t(list.ItemCount())};
+        drawn[i].to = uint32_t(list.ItemCount());
         ++afresh;
     }
     flush();
@@ -290,7 +319,8 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
     cache.generation = list.Generation();
     cache.first = firstItem;
     cache.end = list.ItemCount();
-    std::swap(cache.entryItems, ranges);
+    std::swap(cache.entries, drawn);
+    cache.rebuilds = m_rebuilds;
     cache.version = version;
     cache.serial = serial;
     cache.camera = cam;
@@ -307,6 +337,8 @@ std::optional<std::pair<size_t, size_t>> Canvas::Patch(DrawList& list, glm::ivec
     list.SetCamera(cam);
     if (!CanHandOn(list, &list, cam, frame)) return std::nullopt;
     DrawCache& cache = *m_cache;
+    // Anything but moves changed: collected again since.
+    if (cache.rebuilds != m_rebuilds || cache.entries.size() != m_entries.size()) return std::nullopt;
     const uint64_t serial = Transform::LastChangeSerial();
     const uint64_t version = UiChanges::Version();
     // A graphic drawn again is drawn alone, in the state the list is in at its place.
@@ -324,7 +356,7 @@ std::optional<std::pair<size_t, size_t>> Canvas::Patch(DrawList& list, glm::ivec
         const glm::mat4& m = e.rect->LocalToWorld();
         scratch.SetTransform(Flatten(m));
         e.graphic->Populate(scratch, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
-        const auto [from, to] = cache.entryItems[i];
+        const auto [from, to] = std::pair{cache.entries[i].from, cache.entries[i].to};
         if (!list.ReplaceItems(from, to, scratch)) {
             list.SetTransform(glm::mat3(1.0f));
             scratch.Clear({1, 1});

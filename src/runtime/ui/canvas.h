@@ -49,7 +49,8 @@ public:
     // Enabled root canvases in draw order.
     static std::vector<Canvas*> Ordered();
 
-    // Fits the root to the screen, lays out, and rebuilds the draw order if anything changed.
+    // Fits the root to the screen, lays out, and rebuilds the draw order if anything under it
+    // changed (see UiChanges); a canvas where nothing did keeps its lists.
     void Refresh(glm::ivec2 framePixels);
     // `previous`, when given, is the list the Draw before drew into, left as it was: what has not
     // changed since is handed on from it instead of drawn again, and where this Draw draws is noted
@@ -66,6 +67,8 @@ public:
     // Appends what lies under a screen point (frame pixels, y down), top first.
     void Raycast(glm::vec2 screen, glm::ivec2 framePixels, std::vector<RaycastResult>& out);
     size_t GraphicCount() const;
+    // How many times its lists were collected (they are only when something under it changed).
+    uint64_t Rebuilds() const { return m_rebuilds; }
 
     // Where a canvas drew is noted: the next frame draws again only the graphics whose rectangle
     // moved (or every one after anything else changed) and hands on the rest as drawn from the
@@ -112,7 +115,8 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Mask> m_masks;
     std::vector<int> m_raycastOrder;  // entry indices of ray-cast targets, top first
-    uint64_t m_builtVersion = 0;
+    bool m_listsBuilt = false;
+    uint64_t m_rebuilds = 0;
     uint64_t m_enableSerial = 0;
     std::unique_ptr<DrawCache> m_cache;
     size_t m_drawnAfresh = 0, m_handedOn = 0;

@@ -9,22 +9,22 @@ namespace rt {
 
 void CanvasGroup::SetAlpha(float a) {
     m_alpha = std::clamp(a, 0.0f, 1.0f);
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 void CanvasGroup::SetInteractable(bool on) {
     m_interactable = on;
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 void CanvasGroup::SetBlocksRaycasts(bool on) {
     m_blocksRaycasts = on;
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
 void CanvasGroup::SetIgnoreParentGroups(bool on) {
     m_ignoreParentGroups = on;
-    UiChanges::Touch();
+    UiChanges::Touch(transform());
 }
-void CanvasGroup::OnEnable() { UiChanges::Touch(); }
-void CanvasGroup::OnDisable() { UiChanges::Touch(); }
+void CanvasGroup::OnEnable() { UiChanges::Touch(transform()); }
+void CanvasGroup::OnDisable() { UiChanges::Touch(transform()); }
 
 bool CanvasGroup::AllowsInteraction(const GameObject& object) {
     for (const Transform* t = &object.transform(); t; t = t->Parent()) {

@@ -32,18 +32,18 @@ void Graphic::AdvanceFades(float dt) {
 void Graphic::SetColor(const Color& c) {
     if (m_color == c) return;
     m_color = c;
-    UiChanges::Touch();
+    Changed();
 }
 
 void Graphic::SetAlpha(float a) {
     if (m_color.a == a) return;
     m_color.a = a;
-    UiChanges::Touch();
+    Changed();
 }
 
 void Graphic::SetRaycastTarget(bool on) {
     m_raycastTarget = on;
-    UiChanges::Touch();
+    Changed();
 }
 
 void Graphic::CrossFadeColor(const Color& tint, float seconds) {
@@ -56,7 +56,7 @@ void Graphic::CrossFadeColor(const Color& tint, float seconds) {
         if (m_fadeLeft <= 0) FadingList().emplace_back(this);
         m_fadeLength = m_fadeLeft = seconds;
     }
-    UiChanges::Touch();
+    Changed();
 }
 
 void Graphic::CrossFadeAlpha(float alpha, float seconds) {
@@ -71,7 +71,7 @@ void Graphic::AdvanceFade(float dt) {
     const float t = 1.0f - m_fadeLeft / m_fadeLength;
     m_tint = {m_fadeFrom.r + (m_fadeTo.r - m_fadeFrom.r) * t, m_fadeFrom.g + (m_fadeTo.g - m_fadeFrom.g) * t,
               m_fadeFrom.b + (m_fadeTo.b - m_fadeFrom.b) * t, m_fadeFrom.a + (m_fadeTo.a - m_fadeFrom.a) * t};
-    UiChanges::Touch();
+    Changed();
 }
 
 Color Graphic::DrawColor() const {
@@ -83,9 +83,11 @@ RectTransform& Graphic::rectTransform() const { return *gameObject().UseTransfor
 Canvas* Graphic::GetCanvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
 void Graphic::Awake() { gameObject().UseTransform<RectTransform>(); }
-void Graphic::OnEnable() { UiChanges::Touch(); }
-void Graphic::OnDisable() { UiChanges::Touch(); }
-void Graphic::OnDestroy() { UiChanges::Touch(); }
+void Graphic::Changed() { m_changedAt = UiChanges::Touch(transform()); }
+
+void Graphic::OnEnable() { Changed(); }
+void Graphic::OnDisable() { Changed(); }
+void Graphic::OnDestroy() { Changed(); }
 
 }  // namespace rt
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "runtime/template/type_registry.h"
+#include <cstdint>
+
 #include <glm/vec2.hpp>
 
 #include "runtime/core/behaviour.h"
@@ -42,6 +44,9 @@ public:
     // Whether a local point (already inside the rectangle) hits this graphic.
     virtual bool HitTest(glm::vec2 /*local*/) const { return true; }
 
+    // The UI change version at which what it draws last changed (enabled, or any of its values).
+    uint64_t ChangedAt() const { return m_changedAt; }
+
     // Advances a running cross-fade.
     void AdvanceFade(float unscaledDelta);
     bool Fading() const { return m_fadeLeft > 0; }
@@ -53,6 +58,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Called whenever what it draws changes: its canvas draws it again.
+    void Changed();
 
     Color m_color = Color::White();
     bool m_raycastTarget = true;
@@ -61,6 +68,7 @@ private:
     Color m_tint = Color::White();
     Color m_fadeFrom = Color::White(), m_fadeTo = Color::White();
     float m_fadeLeft = 0, m_fadeLength = 0;
+    uint64_t m_changedAt = 0;
 };
 
 }  // namespace rt

@@ -7,8 +7,8 @@
 namespace rt {
 
 void RectMask::Awake() { gameObject().UseTransform<RectTransform>(); }
-void RectMask::OnEnable() { UiChanges::Touch(); }
-void RectMask::OnDisable() { UiChanges::Touch(); }
+void RectMask::OnEnable() { UiChanges::Touch(transform()); }
+void RectMask::OnDisable() { UiChanges::Touch(transform()); }
 
 }  // namespace rt
 

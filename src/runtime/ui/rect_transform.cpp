@@ -14,10 +14,21 @@ const RectTransform* ParentRect(const Transform& t) {
 }
 }  // namespace
 
+uint64_t UiChanges::Touch(Transform& where) {
+    // A plain transform between rectangles holds no mark; the walk goes on above it.
+    for (Transform* t = &where; t; t = t->Parent()) {
+        RectTransform* r = t->AsRect();
+        if (!r) continue;
+        if (r->m_changedBelow) break;  // and so is everything above it
+        r->m_changedBelow = true;
+    }
+    return s_version.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 void RectTransform::MarkLayoutDirty() {
     // Children follow when the rectangle itself changes (see ComputeLayout).
     m_layoutDirty = true;
-    UiChanges::Touch();
+    m_layoutChangedAt = UiChanges::Touch(*this);
 }
 
 void RectTransform::OnTransformChanged() {
@@ -27,7 +38,15 @@ void RectTransform::OnTransformChanged() {
     m_inverseDirty = true;
 }
 
-void RectTransform::OnParentChanged() { MarkLayoutDirty(); }
+// The canvas it leaves and the one it joins both collect again. Its own mark may already be set
+// while the new parent's is not, so the new parent is marked from there up.
+void RectTransform::OnParentChanging() {
+    if (Transform* p = Parent()) UiChanges::Touch(*p);
+}
+void RectTransform::OnParentChanged() {
+    MarkLayoutDirty();
+    if (Transform* p = Parent()) UiChanges::Touch(*p);
+}
 
 void RectTransform::AdoptDirectMoves() const {
     // Before the first layout the authored anchored position holds (a template or a copy also
@@ -80,10 +99,25 @@ void RectTransform::EnsureLayout() const {
     else AdoptDirectMoves();
 }
 
+namespace {
+// Plain transforms hold no mark: the walk goes through them to the rectangles below.
+void LayOutMarkedBelow(const Transform& t) {
+    for (Transform* c : t.Children()) {
+        if (RectTransform* r = c->AsRect()) {
+            if (r->ChangedBelow()) r->UpdateLayoutTree();
+        } else {
+            LayOutMarkedBelow(*c);
+        }
+    }
+}
+}  // namespace
+
 void RectTransform::UpdateLayoutTree() {
+    // Laying this out marks the children it moves, which the walk then visits; the mark here is
+    // cleared last so that those marks stop at it.
     if (m_layoutDirty) ComputeLayout();
-    for (Transform* c : Children())
-        if (RectTransform* r = c->AsRect()) r->UpdateLayoutTree();
+    LayOutMarkedBelow(*this);
+    m_changedBelow = false;
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {

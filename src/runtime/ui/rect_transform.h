@@ -18,7 +18,9 @@ namespace rt {
 // directly (a tween, a drag) moves the anchored position with it.
 //
 // The layout is recomputed only when something changed: its own values, the parent's size, or
-// the parent itself.
+// the parent itself. A rectangle also notes whether anything at or under it changed since its
+// canvas last looked (see UiChanges), so the canvas lays out only where something did and a
+// canvas where nothing did keeps its lists.
 class RectTransform : public Transform {
 public:
     RT_REFLECT(RectTransform);
@@ -60,8 +62,13 @@ public:
     // A world point in this rectangle's local units.
     glm::vec2 WorldToLocalPoint(glm::vec2 world) const;
 
-    // Applies pending layout here and below (the canvas does it before drawing and ray-casting).
+    // Applies pending layout here and below (the canvas does it before drawing and ray-casting),
+    // going only where something changed, hidden parts included, and clears what it saw.
     void UpdateLayoutTree();
+    // Whether anything at or under this rectangle changed since the last UpdateLayoutTree here.
+    bool ChangedBelow() const { return m_changedBelow; }
+    // The UI change version at which its layout was last marked to be recomputed.
+    uint64_t LayoutChangedAt() const { return m_layoutChangedAt; }
     // Recomputes now if anything changed (cheap when nothing did).
     void EnsureLayout() const;
 
@@ -70,9 +77,11 @@ public:
 
 protected:
     void OnTransformChanged() override;
+    void OnParentChanging() override;
     void OnParentChanged() override;
 
 private:
+    friend class UiChanges;
     void MarkLayoutDirty();
     void AdoptDirectMoves() const;
     void ComputeLayout() const;
@@ -91,6 +100,10 @@ private:
     mutable glm::mat4 m_worldToLocal{1.0f};
     mutable bool m_firstLayout = true;
     bool m_driven = false;
+    // Set here and on every rectangle above up to the first already set, so a set mark always has
+    // set marks above it. A new rectangle starts marked: it has never been laid out.
+    bool m_changedBelow = true;
+    uint64_t m_layoutChangedAt = 0;
 };
 
 }  // namespace rt

@@ -22,31 +22,31 @@ TextEngine& Text::Engine() {
 void Text::SetText(std::string text) {
     if (text == m_text) return;
     m_text = std::move(text);
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetFontSize(float size) {
     m_fontSize = size;
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetWeight(FontWeight w) {
     m_weight = w;
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetAlignment(TextAlign a) {
     m_alignment = a;
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetVerticalAlignment(TextVerticalAlign a) {
     m_verticalAlignment = a;
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetWrap(bool on) {
     m_wrap = on;
-    UiChanges::Touch();
+    Changed();
 }
 void Text::SetLineSpacing(float s) {
     m_lineSpacing = s;
-    UiChanges::Touch();
+    Changed();
 }
 
 TextStyle Text::Style() const {

@@ -4,12 +4,16 @@
 
 namespace rt {
 
-// A counter that moves whenever something the canvases draw or ray-cast may have changed
-// (a rectangle moved, a graphic was enabled, a group changed), so their ordered lists are
-// rebuilt only then.
+class Transform;
+
+// Tells the canvases that something they draw or ray-cast may have changed (a rectangle moved, a
+// graphic was enabled, a group changed). The rectangles from the changed object up to the root
+// are marked, so only the canvas holding it lays out and collects its lists again; the others
+// keep theirs. A version number moves with every change, for what cannot tell where it was.
 class UiChanges {
 public:
-    static void Touch() { s_version.fetch_add(1, std::memory_order_relaxed); }
+    // Something at `where` changed; the version it changed at.
+    static uint64_t Touch(Transform& where);
     static uint64_t Version() { return s_version.load(std::memory_order_relaxed); }
 
 private:

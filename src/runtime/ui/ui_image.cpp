@@ -15,35 +15,35 @@ namespace rt {
 
 void UiImage::SetSprite(std::shared_ptr<Sprite> sprite, std::string path) {
     m_sprite.Set(std::move(path), std::move(sprite));
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetType(ImageType t) {
     m_type = t;
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetFillMethod(FillMethod m) {
     m_fillMethod = m;
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetFillOrigin(FillOrigin o) {
     m_fillOrigin = o;
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetFillClockwise(bool on) {
     m_fillClockwise = on;
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetFillAmount(float amount) {
     m_fillAmount = std::clamp(amount, 0.0f, 1.0f);
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetPreserveAspect(bool on) {
     m_preserveAspect = on;
-    UiChanges::Touch();
+    Changed();
 }
 void UiImage::SetPixelsPerUnitMultiplier(float m) {
     m_pixelsPerUnitMultiplier = m > 0 ? m : 1;
-    UiChanges::Touch();
+    Changed();
 }
 
 void UiImage::SetNativeSize() {

@@ -11,7 +11,7 @@ namespace rt {
 void VerticalGradient::SetKeys(std::vector<ColorKey> colors, std::vector<AlphaKey> alphas) {
     m_colorKeys = std::move(colors);
     m_alphaKeys = std::move(alphas);
-    UiChanges::Touch();
+    Changed();
 }
 
 namespace {

@@ -356,3 +356,30 @@ TEST_F(PlayBoardFixture, ATrayTouchGoesToThePieceWhoseHexagonHoldsIt) {
     PlaceAt(a, {1, 1});
     EXPECT_EQ(board->TouchTarget(a, glm::vec2(b->CenterTile()->Position())), a);
 }
+
+TEST_F(PlayBoardFixture, AResizeToTheSameShapeLeavesTheBoardWhereItWasOnScreen) {
+    for (const bool finished : {false, true}) {
+        rt::Screen::SetSize({1080, 1920});
+        Load(SMALL_LEVEL);
+        PlaceAt(PieceById(0), {1, 1});
+        if (finished) {
+            PlaceAt(PieceById(1), {2, 1});
+            board->ClearBoard();
+        }
+        h.StepSeconds(1.5f);
+        const auto where = [&] {
+            std::vector<glm::vec3> at;
+            for (const auto& [pos, tile] : board->Slots()) at.push_back(tile->transform().Position());
+            for (Piece* p : board->OnBoardPieces())
+                for (const Combyx::Tile* t : p->m_tileList) at.push_back(t->transform().Position());
+            return at;
+        };
+        const std::vector<glm::vec3> before = where();
+        rt::Screen::SetSize({1440, 2560});
+        h.StepSeconds(0.5f);
+        const std::vector<glm::vec3> after = where();
+        ASSERT_EQ(after.size(), before.size());
+        for (size_t i = 0; i < after.size(); ++i)
+            EXPECT_NEAR(glm::distance(after[i], before[i]), 0.0f, 1e-3f) << finished << " " << i;
+    }
+}

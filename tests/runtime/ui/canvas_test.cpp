@@ -2,6 +2,7 @@
 
 #include "runtime/input/screen.h"
 #include "runtime/render/draw_list.h"
+#include "runtime/ui/canvas_group.h"
 #include "runtime/ui/raycast_result.h"
 #include "runtime/ui/ui_changes.h"
 #include "runtime/ui/canvas_scaler.h"
@@ -108,6 +109,122 @@ TEST(Canvas, ADirectMoveIsDrawnAndHitWhereItWentWithoutARebuild) {
     }
     EXPECT_NEAR(lo.x, 540 + 250, 1);
     EXPECT_NEAR(hi.y, 960 - 350, 1);
+}
+
+// Two canvases side by side: what changes under one is collected again by that one alone, and
+// a graphic moving between them reaches both, for drawing and for ray-casting.
+struct TwoCanvases {
+    testing_support::Harness h;
+    rt::Canvas* a = nullptr;
+    rt::Canvas* b = nullptr;
+    rt::UiImage* inA = nullptr;
+    rt::UiImage* deepInA = nullptr;
+    rt::UiImage* inB = nullptr;
+    const glm::ivec2 frame{1080, 1920};
+
+    TwoCanvases() {
+        a = ui_test::MakeCanvas("A", 0)->GetComponent<rt::Canvas>();
+        b = ui_test::MakeCanvas("B", 1)->GetComponent<rt::Canvas>();
+        inA = ui_test::MakeImage("InA", &a->transform(), {-200, 0}, {100, 100});
+        rt::GameObject* box = ui_test::MakeRect("Box", &a->transform(), {200, 300}, {300, 300});
+        deepInA = ui_test::MakeImage("Deep", &ui_test::MakeRect("Inner", &box->transform(), {0, 0}, {200, 200})->transform(),
+                                     {0, 0}, {50, 50});
+        inB = ui_test::MakeImage("InB", &b->transform(), {0, -400}, {100, 100});
+        Refresh();
+    }
+    void Refresh() {
+        a->Refresh(frame);
+        b->Refresh(frame);
+    }
+    // Which canvases, if any, take a hit at `at`, top first.
+    std::vector<const rt::Canvas*> HitsAt(glm::vec2 at) {
+        std::vector<rt::RaycastResult> out;
+        b->Raycast(ui_test::Px(at), frame, out);
+        a->Raycast(ui_test::Px(at), frame, out);
+        std::vector<const rt::Canvas*> canvases;
+        for (const auto& r : out) canvases.push_back(r.canvas);
+        return canvases;
+    }
+};
+
+TEST(Canvas, OnlyTheCanvasesAChangeReachesCollectAgain) {
+    struct Case {
+        const char* what;
+        void (*change)(TwoCanvases&);
+        bool a, b;  // collected again
+        size_t graphicsA, graphicsB;
+    };
+    const Case cases[] = {
+        {"a colour deep under A", [](TwoCanvases& t) { t.deepInA->SetColor(rt::Color::FromHex(0x336699)); }, true, false, 2, 1},
+        {"a graphic under B disabled", [](TwoCanvases& t) { t.inB->SetEnabled(false); }, false, true, 2, 0},
+        {"an object under A hidden",
+         [](TwoCanvases& t) { t.deepInA->transform().Parent()->gameObject().SetActive(false); }, true, false, 1, 1},
+        {"a group under A", [](TwoCanvases& t) { t.deepInA->gameObject().AddComponent<rt::CanvasGroup>()->SetAlpha(0.5f); },
+         true, false, 2, 1},
+        {"a size under B", [](TwoCanvases& t) { t.inB->rectTransform().SetSizeDelta({120, 80}); }, false, true, 2, 1},
+        {"a graphic moved from A to B",
+         [](TwoCanvases& t) { t.inA->transform().SetParent(&t.b->transform(), false); }, true, true, 1, 2},
+        {"a subtree moved from A to B, its mark already set",
+         [](TwoCanvases& t) {
+             t.deepInA->SetColor(rt::Color::FromHex(0x993366));  // marked up to A
+             t.deepInA->transform().Parent()->SetParent(&t.b->transform(), false);
+         },
+         true, true, 1, 2},
+        {"made outside both, changed there, then moved under B",
+         [](TwoCanvases& t) {
+             rt::UiImage* loose = ui_test::MakeImage("Loose", nullptr, {400, 0}, {100, 100});
+             t.Refresh();  // nothing collects it: its mark stays
+             loose->SetColor(rt::Color::FromHex(0x669933));
+             loose->transform().SetParent(&t.b->transform(), false);
+         },
+         false, true, 2, 2},
+        {"a colour under a plain container in A",
+         [](TwoCanvases& t) {
+             rt::GameObject* plain = rt::GameObject::Create("Plain", &t.a->transform());
+             t.inA->transform().SetParent(&plain->transform(), false);
+             t.Refresh();
+             t.inA->SetColor(rt::Color::FromHex(0x339966));
+         },
+         true, false, 2, 1},
+        {"a plain container moved from A to B",
+         [](TwoCanvases& t) {
+             rt::GameObject* plain = rt::GameObject::Create("Plain", &t.a->transform());
+             t.Refresh();
+             t.inA->transform().SetParent(&plain->transform(), false);
+             t.Refresh();
+             plain->transform().SetParent(&t.b->transform(), false);
+         },
+         true, true, 1, 2},
+        {"a move alone", [](TwoCanvases& t) { t.inA->transform().SetLocalPosition({0, 100, 0}); }, false, false, 2, 1},
+        {"A's sorting order", [](TwoCanvases& t) { t.a->SetSortingOrder(5); }, true, false, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoCanvases t;
+        const uint64_t a0 = t.a->Rebuilds(), b0 = t.b->Rebuilds();
+        t.Refresh();
+        ASSERT_EQ(t.a->Rebuilds(), a0) << "nothing changed";
+        ASSERT_EQ(t.b->Rebuilds(), b0);
+        c.change(t);
+        t.Refresh();
+        EXPECT_EQ(t.a->Rebuilds() != a0, c.a);
+        EXPECT_EQ(t.b->Rebuilds() != b0, c.b);
+        EXPECT_EQ(t.a->GraphicCount(), c.graphicsA);
+        EXPECT_EQ(t.b->GraphicCount(), c.graphicsB);
+        EXPECT_FALSE(t.a->rectTransform().ChangedBelow());
+        EXPECT_FALSE(t.b->rectTransform().ChangedBelow());
+    }
+}
+
+TEST(Canvas, AGraphicMovedToAnotherCanvasIsHitThroughIt) {
+    TwoCanvases t;
+    ASSERT_EQ(t.HitsAt({-200, 0}), std::vector<const rt::Canvas*>{t.a});
+    t.inA->transform().SetParent(&t.b->transform(), true);
+    EXPECT_EQ(t.HitsAt({-200, 0}), std::vector<const rt::Canvas*>{t.b});
+    // Back under A, below B's graphic where they overlap: B's is hit first.
+    t.inA->transform().SetParent(&t.a->transform(), false);
+    t.inA->rectTransform().SetAnchoredPosition({0, -400});
+    EXPECT_EQ(t.HitsAt({0, -400}), (std::vector<const rt::Canvas*>{t.b, t.a}));
 }
 
 }  // namespace

@@ -202,12 +202,28 @@ TEST_F(DamageRedraw, AGraphicMovedByItsTransformAloneIsDrawnAgainWhileTheRestIsH
     EXPECT_EQ(canvas->LastDrawnAfresh(), 2u);
     hop.SetLocalPosition(home);
     StepAndCompare("hop landed");
-    // A change that is not a move (a colour) draws everything afresh, then handing on resumes.
+    // A change that is not a move (a colour) collects the canvas again, not in place, but only
+    // the graphic that changed is drawn afresh; then handing on resumes.
     tiles[2]->SetColor(rt::Color::FromHex(0x5DA271));
     StepAndCompare("recoloured");
-    EXPECT_EQ(canvas->LastDrawnAfresh(), graphics);
+    EXPECT_FALSE(rt::UiSystem::LastFrameInPlace());
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 1u);
     StepAndCompare("still again");
     EXPECT_EQ(canvas->LastHandedOn(), graphics);
+    // A graphic coming (a guide over a cell) is the only one drawn afresh; going, it draws none.
+    rt::UiImage* guide = MakeImage("Guide", &canvas->transform(), {60, 130}, {110, 95});
+    guide->SetSprite(HexSprite());
+    guide->SetColor(rt::Color{0.2f, 0.8f, 0.4f, 0.5f});
+    StepAndCompare("a guide came");
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 1u);
+    EXPECT_EQ(canvas->LastHandedOn(), graphics);
+    guide->gameObject().SetActive(false);
+    StepAndCompare("the guide went");
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 0u);
+    // A group's opacity is the state its graphics are drawn in: both of the banner's are drawn again.
+    banner->SetAlpha(0.5f);
+    StepAndCompare("banner half seen");
+    EXPECT_EQ(canvas->LastDrawnAfresh(), 2u);
     EXPECT_GT(partialFrames, 8);
 }
 

@@ -96,4 +96,34 @@ TEST(RectTransform, DirectMovesBecomeTheAnchoredPosition) {
     EXPECT_NEAR(r->Position().y, -50, 1e-3f) << "anchored to the bottom edge, which moved down 50";
 }
 
+// The canvas lays out only where something changed, but there it goes under hidden objects too
+// (hint ghosts are placed while hidden), however deep.
+TEST(RectTransform, TheLayoutWalkReachesAChangeDeepUnderAHiddenObject) {
+    testing_support::Harness h;
+    h.EnableUi({1080, 1920});
+    rt::GameObject* canvas = ui_test::MakeCanvas();
+    rt::GameObject* hidden = ui_test::MakeRect("Hidden", &canvas->transform(), {0, 0}, {400, 400});
+    rt::GameObject* mid = ui_test::MakeRect("Mid", &hidden->transform(), {0, 0}, {300, 300});
+    rt::GameObject* box = ui_test::MakeRect("Box", &mid->transform(), {0, 0}, {200, 200});
+    auto* corner = rt::GameObject::Create("Corner", &box->transform())->UseTransform<rt::RectTransform>();
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->SetSizeDelta({10, 10});
+    rt::GameObject* other = ui_test::MakeRect("Other", &canvas->transform(), {0, 0}, {100, 100});
+    hidden->SetActive(false);
+    h.Step();
+    auto* root = canvas->UseTransform<rt::RectTransform>();
+    ASSERT_FALSE(root->ChangedBelow());
+    EXPECT_NEAR(corner->LocalPosition().x, 100, 1e-3f);
+    // Set on a rectangle of its own, the box's size moves the corner only once laid out again.
+    box->UseTransform<rt::RectTransform>()->SetSizeDelta({260, 200});
+    EXPECT_NEAR(corner->LocalPosition().x, 100, 1e-3f) << "not laid out yet";
+    EXPECT_TRUE(root->ChangedBelow());
+    EXPECT_FALSE(other->UseTransform<rt::RectTransform>()->ChangedBelow());
+    h.Step();
+    EXPECT_NEAR(corner->LocalPosition().x, 130, 1e-3f);
+    EXPECT_FALSE(root->ChangedBelow());
+    EXPECT_FALSE(corner->ChangedBelow());
+    EXPECT_FALSE(hidden->UseTransform<rt::RectTransform>()->ChangedBelow());
+}
+
 }  // namespace
