@@ -9,6 +9,7 @@
 # (the whole main-loop turn the browser waits for).
 #   bench/web-drag.sh            (expects build/combyx; builds the page unless SKIP_BUILD=1)
 #   PROFILE=FILE bench/web-drag.sh   also the page's sampled profile of the drag (tests/web/bench.js)
+#   WEB_ROOT=DIR bench/web-drag.sh   the page built in DIR instead of build-web/ (another build beside this native one)
 # Goal: the page's frame time <= 1.5 x the native build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,7 +56,7 @@ echo "native drag (level 225, window 540x960): $n_count frames stepped; update +
   "(medians: update $n_update, draw $n_draw, of it the UI's build $n_build ms)"
 
 # The page.
-"$node" tests/web/bench.js drag --root build-web --level 225 --steps "$steps" --size 540x960 --out "$work/page.txt" \
+"$node" tests/web/bench.js drag --root "${WEB_ROOT:-build-web}" --level 225 --steps "$steps" --size 540x960 --out "$work/page.txt" \
   ${PROFILE:+--profile "$PROFILE"} --shot build-web/screenshots/drag.png  # the page half-way through the drag, to look at
 read -r p_raf p_game < "$work/page.txt"
 awk -v raf="$p_raf" -v game="$p_game" -v native="$n_med" 'BEGIN {
