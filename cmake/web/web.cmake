@@ -18,7 +18,7 @@ if(NOT EXISTS ${COMBYX_WEB_SOUNDS}/click.wav)
   message(FATAL_ERROR "No generated sounds in ${COMBYX_WEB_SOUNDS}: build the desktop game first (scripts/build-web does)")
 endif()
 
-# ASYNCIFY cannot pause a function that catches (or runs destructors on the way out of one) with
+# ASYNCIFY cannot pause a function that catches (or cleans up as an exception passes) with
 # the browser's exceptions: the app layer is built without exceptions, except the command line's
 # reader (src/app/command_line.cpp), which lies outside namespace app (cmake/web/asyncify-only.json).
 target_compile_options(combyx PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
