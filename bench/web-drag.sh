@@ -8,6 +8,8 @@
 # (COMBYX_FRAME_TIMES; the page's ?frame-times); for the page also each animation-frame callback
 # (the whole main-loop turn the browser waits for).
 #   bench/web-drag.sh            (expects build/combyx; builds the page unless SKIP_BUILD=1)
+#   PROFILE=FILE bench/web-drag.sh   also the page's sampled profile of the drag (tests/web/bench.js)
+#   WEB_ROOT=DIR bench/web-drag.sh   the page built in DIR instead of build-web/ (another build beside this native one)
 # Goal: the page's frame time <= 1.5 x the native build's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -45,11 +47,17 @@ tail -n +$((before + 1)) "$work/native.txt" | head -n $((after - before)) |
 read -r n_med n_99 n_count < <(awk '{ a[NR] = $1 } END { if (NR == 0) exit 1; i = int(NR * 0.99); if (i < 1) i = 1
   printf "%.3f %.3f %d\n", a[int((NR + 1) / 2)], a[i], NR }' "$work/native-drag.txt") ||
   { echo "web-drag: the native build stepped no frame during the drag" >&2; exit 1; }
-echo "native drag (level 225, window 540x960): $n_count frames stepped; update + draw median $n_med ms, 99th $n_99 ms"
+read -r n_update n_draw n_build < <(tail -n +$((before + 1)) "$work/native.txt" | head -n $((after - before)) |
+  awk '{ for (c = 1; c <= 3; ++c) v[c, NR] = $c } END { for (c = 1; c <= 3; ++c) { n = 0
+    for (i = 1; i <= NR; ++i) s[++n] = v[c, i]
+    for (i = 2; i <= n; ++i) { x = s[i]; for (j = i - 1; j >= 1 && s[j] > x; --j) s[j + 1] = s[j]; s[j + 1] = x }
+    printf "%.3f ", s[int((n + 1) / 2)] } print "" }')
+echo "native drag (level 225, window 540x960): $n_count frames stepped; update + draw median $n_med ms, 99th $n_99 ms" \
+  "(medians: update $n_update, draw $n_draw, of it the UI's build $n_build ms)"
 
 # The page.
-"$node" tests/web/bench.js drag --root build-web --level 225 --steps "$steps" --size 540x960 --out "$work/page.txt" \
-  --shot build-web/screenshots/drag.png  # the page half-way through the drag, to look at
+"$node" tests/web/bench.js drag --root "${WEB_ROOT:-build-web}" --level 225 --steps "$steps" --size 540x960 --out "$work/page.txt" \
+  ${PROFILE:+--profile "$PROFILE"} --shot build-web/screenshots/drag.png  # the page half-way through the drag, to look at
 read -r p_raf p_game < "$work/page.txt"
 awk -v raf="$p_raf" -v game="$p_game" -v native="$n_med" 'BEGIN {
   if (game != "-") printf "drag frame time, page / native: update + draw %.3f / %.3f ms = %.2f (goal <= 1.5)\n", game, native, game / native

@@ -31,10 +31,12 @@ combyx_web_target(PkgConfig::VORBISFILE INCLUDES ${inc} LIBS vorbisfile vorbis o
 combyx_web_target(PkgConfig::SDL2 INCLUDES ${inc}/SDL2 LIBS SDL2_ttf SDL2_image harfbuzz freetype SDL2)
 
 # The web toolchain's libc++ predates a few C++20 pieces the sources use; the headers in
-# cmake/web/include add them. Exceptions are on (JSON parsing reports errors by throwing).
+# cmake/web/include add them. Exceptions are on (JSON parsing reports errors by throwing), as the
+# browser's own: emscripten's older JavaScript exceptions route every call that may throw through
+# JavaScript and back. The app layer, which ASYNCIFY pauses, has none (cmake/web/web.cmake).
 include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/include)
-add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fexceptions>)
-add_link_options(-fexceptions)
+add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fwasm-exceptions>)
+add_link_options(-fwasm-exceptions)
 # Wasm SIMD (every current browser has it): -msse2 takes the desktop's SSE2 row blends and texture
 # kernels through emscripten's SSE2-to-wasm headers, the same pixels as on x86-64.
 add_compile_options(-msimd128 -msse2)

@@ -18,6 +18,13 @@ if(NOT EXISTS ${COMBYX_WEB_SOUNDS}/click.wav)
   message(FATAL_ERROR "No generated sounds in ${COMBYX_WEB_SOUNDS}: build the desktop game first (scripts/build-web does)")
 endif()
 
+# ASYNCIFY cannot pause a function that catches (or cleans up as an exception passes) with
+# the browser's exceptions: the app layer is built without exceptions, except the command line's
+# reader (src/app/command_line.cpp), which lies outside namespace app (cmake/web/asyncify-only.json).
+target_compile_options(combyx PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions>)
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/app/command_line.cpp DIRECTORY ${PROJECT_SOURCE_DIR}/src/app
+  PROPERTIES COMPILE_OPTIONS -fexceptions)
+
 # The page finds its content as an installed copy does: /bin/combyx beside /share/combyx.
 set(res /share/combyx/Brevin/Tarvo/Resources)
 target_link_options(combyx PRIVATE
@@ -36,6 +43,24 @@ target_link_options(combyx PRIVATE
   "SHELL:--preload-file ${PROJECT_BINARY_DIR}/generated/Resources/Fonts@${res}/Fonts"
   "SHELL:--preload-file ${COMBYX_WEB_SOUNDS}@${res}/Sounds"
   "SHELL:--preload-file ${icu_cut}@/icu/icudt72l.dat")
+# The link optimises the module before ASYNCIFY instruments it, and that inlines functions that
+# catch into app's, which this emscripten's ASYNCIFY cannot take. So the link leaves the module as
+# the compiler made it (-O1: no inlining), and it is optimised once instrumented.
+find_program(COMBYX_WASM_OPT wasm-opt REQUIRED)
+target_link_options(combyx PRIVATE -O1)
+# For profiles of the page (tests/web/bench.js drag --profile): the functions keep their names.
+option(COMBYX_WEB_PROFILING "Keep function names in the page's module for profiling" OFF)
+if(COMBYX_WEB_PROFILING)
+  target_link_options(combyx PRIVATE --profiling-funcs)
+  set(keep_names -g)
+endif()
+set(optimised ${PROJECT_BINARY_DIR}/combyx.wasm.optimised)
+add_custom_command(OUTPUT ${optimised}
+  COMMAND ${COMBYX_WASM_OPT} -O3 ${keep_names} --low-memory-unused --zero-filled-memory --mvp-features --enable-simd
+    --enable-exception-handling ${PROJECT_BINARY_DIR}/combyx.wasm -o ${PROJECT_BINARY_DIR}/combyx.wasm
+  COMMAND ${CMAKE_COMMAND} -E touch ${optimised}
+  DEPENDS combyx
+  COMMENT "Optimising the instrumented module")
 set_target_properties(combyx PROPERTIES SUFFIX ".html")
 set_property(TARGET combyx APPEND PROPERTY LINK_DEPENDS ${web_dir}/shell.html ${web_dir}/pre.js
   ${web_dir}/asyncify-only.json ${web_dir}/library.js)
@@ -43,7 +68,7 @@ add_dependencies(combyx icu_data combyx_fonts)
 # The page is index.html; the script, module and data keep the program's name.
 add_custom_target(web_page ALL
   COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_BINARY_DIR}/combyx.html ${PROJECT_BINARY_DIR}/index.html
-  DEPENDS combyx)
+  DEPENDS combyx ${optimised})
 
 # The desktop's number-format tests, run under node on the same formatting code. They look at
 # cultures beyond the game's, so they take ICU's whole data.

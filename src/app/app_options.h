@@ -45,3 +45,6 @@ struct AppOptions {
 AppOptions ParseOptions(int argc, char** argv);
 
 }  // namespace app
+
+// ParseOptions' reading of argv into `o` (src/app/command_line.cpp).
+void ReadCommandLine(int argc, char** argv, app::AppOptions& o);

@@ -9,14 +9,16 @@
 //       mouse events at 60 a second: the game's update + draw time of each frame it stepped (the
 //       page's ?frame-times puts them on the console) and the time of each animation-frame
 //       callback of the page. With --out, writes "RAF_MEDIAN_MS GAME_MEDIAN_MS" to FILE (the
-//       second "-" when absent); with --shot, a picture of the page half-way through the drag.
+//       second "-" when absent); with --shot, a picture of the page half-way through the drag; with
+//       --profile, the main thread's sampled profile of the drag (DevTools' Profiler) to FILE as JSON
+//       and its heaviest functions by self time on the console (a --profiling-funcs build names them).
 const fs = require('fs');
 const path = require('path');
 const { Browser, sleep } = require('./browser');
 const { serve } = require('./server');
 
 function options(argv) {
-  const o = { cmd: argv[0], root: 'build-web', runs: 5, level: 225, steps: 150, out: null, shot: null, width: 540, height: 960 };
+  const o = { cmd: argv[0], root: 'build-web', runs: 5, level: 225, steps: 150, out: null, shot: null, profile: null, width: 540, height: 960 };
   for (let i = 1; i < argv.length; ++i) {
     const a = argv[i];
     const next = () => {
@@ -29,6 +31,7 @@ function options(argv) {
     else if (a === '--steps') o.steps = Number(next());
     else if (a === '--out') o.out = next();
     else if (a === '--shot') o.shot = next();
+    else if (a === '--profile') o.profile = next();
     else if (a === '--size') [o.width, o.height] = next().split('x').map(Number);
     else throw new Error(`unknown option ${a}`);
   }
@@ -168,6 +171,25 @@ async function until(test, timeoutMs) {
   return false;
 }
 
+// The heaviest functions of a DevTools CPU profile by self time, with their share of the busy time.
+function reportProfile(profile, file) {
+  fs.writeFileSync(file, JSON.stringify(profile));
+  const byId = new Map(profile.nodes.map(n => [n.id, n]));
+  const self = new Map();
+  const deltas = profile.timeDeltas;
+  for (let i = 0; i < profile.samples.length; ++i) {
+    const n = byId.get(profile.samples[i]);
+    const dt = (deltas[i + 1] ?? 0) / 1000;  // ms until the next sample
+    const name = n.callFrame.functionName || `(${n.callFrame.url.split('/').pop() || 'anonymous'})`;
+    self.set(name, (self.get(name) || 0) + dt);
+  }
+  const idle = new Set(['(idle)', '(program)', '(garbage collector)']);
+  const busy = [...self].filter(([k]) => !idle.has(k)).reduce((a, [, v]) => a + v, 0);
+  console.log(`  profile of the drag (${file}): ${busy.toFixed(0)} ms busy on the page's main thread; by self time:`);
+  for (const [name, ms] of [...self].filter(([k]) => !idle.has(k)).sort((a, b) => b[1] - a[1]).slice(0, 40))
+    console.log(`    ${ms.toFixed(1).padStart(8)} ms ${(100 * ms / busy).toFixed(1).padStart(5)} %  ${name}`);
+}
+
 // A piece dragged in the game as a player plays it: the record seeded by an autoplay of the level
 // before (kept by the page), then the plain page: Start, the reward's Close, Play, and the drag.
 async function drag(o) {
@@ -207,6 +229,11 @@ async function drag(o) {
     grab = await page.evaluate(FIND_PIECE);
     const TRAY = grab;
 
+    if (o.profile) {
+      await page.send('Profiler.enable');
+      await page.send('Profiler.setSamplingInterval', { interval: 100 });
+      await page.send('Profiler.start');
+    }
     const before = page.lines.length;
     await page.evaluate('window.__combyxRecording = true');
     await page.mouse('mouseMoved', ...at(TRAY), 0);
@@ -221,15 +248,19 @@ async function drag(o) {
     }
     const seconds = (Date.now() - t0) / 1000;
     await page.evaluate('window.__combyxRecording = false');
+    if (o.profile) reportProfile((await page.send('Profiler.stop')).profile, o.profile);
     await page.mouse('mouseReleased', ...at([TRAY[0] + o.steps * 2, TRAY[1] - o.steps * 4]));
     const raf = await page.evaluate('window.__combyxFrames');
-    const game = page.lines.slice(before).map(l => l.text.match(GAME_TIMES)).filter(Boolean).map(m => Number(m[1]) + Number(m[2]));
+    const split = page.lines.slice(before).map(l => l.text.match(GAME_TIMES)).filter(Boolean).map(m => m.slice(1, 4).map(Number));
+    const game = split.map(([update, draw]) => update + draw);
     if (!raf || raf.length === 0) throw new Error('no animation frame of the page ran during the drag');
     console.log(`page drag (level ${o.level}, canvas ${rect.pw}x${rect.ph} px shown at ${Math.round(rect.w)}x${Math.round(rect.h)}, ` +
       `${o.steps} moves over ${seconds.toFixed(1)} s): ${raf.length} animation frames; their callbacks median ${median(raf).toFixed(3)} ms, ` +
       `99th ${pct(raf, 0.99).toFixed(3)} ms`);
     if (game.length) {
-      console.log(`  the game's frames: ${game.length} stepped; update + draw median ${median(game).toFixed(3)} ms, 99th ${pct(game, 0.99).toFixed(3)} ms`);
+      console.log(`  the game's frames: ${game.length} stepped; update + draw median ${median(game).toFixed(3)} ms, 99th ${pct(game, 0.99).toFixed(3)} ms ` +
+        `(medians: update ${median(split.map(t => t[0])).toFixed(3)}, draw ${median(split.map(t => t[1])).toFixed(3)}, ` +
+        `of it the UI's build ${median(split.map(t => t[2])).toFixed(3)} ms)`);
     } else {
       console.log("  the game's frame times: none on the console (the page does not take ?frame-times)");
     }

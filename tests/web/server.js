@@ -62,6 +62,10 @@ function serve(root, { port = 0 } = {}) {
       'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
       'Cache-Control': 'no-store',
       'Vary': 'Accept-Encoding',
+      // Cross-origin isolation, as docs/web.md asks of a host: the page's clock then counts in
+      // microseconds instead of tenths of a millisecond (the frame times are a millisecond or so).
+      'Cross-Origin-Opener-Policy': 'same-origin',
+      'Cross-Origin-Embedder-Policy': 'require-corp',
     };
     let body = fs.readFileSync(file);
     const rawBytes = body.length;
