@@ -213,6 +213,13 @@ size_t Canvas::GraphicCount() const {
 namespace {
 // Whether what was drawn from `t` when the change sequence stood at `serial` still holds.
 bool Unmoved(const Transform& t, uint64_t serial) { return !t.WorldPending() && t.ChangeSerial() <= serial; }
+
+// Draws a graphic where its rectangle stands, at the pixels a unit it covers there.
+void Populate(DrawList& list, Graphic& graphic, const RectTransform& rect, float cameraPpu) {
+    const glm::mat4& m = rect.LocalToWorld();
+    list.SetTransform(Flatten(m));
+    graphic.Populate(list, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
+}
 }  // namespace
 
 bool Canvas::ApplyStep(DrawList& list, const Entry& e) {
@@ -301,9 +308,7 @@ void Canvas::Draw(DrawList& list, glm::ivec2 frame, const DrawList* previous) {
             continue;
         }
         flush();
-        const glm::mat4& m = e.rect->LocalToWorld();
-        list.SetTransform(Flatten(m));
-        e.graphic->Populate(list, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
+        Populate(list, *e.graphic, *e.rect, cameraPpu);
         drawn[i].to = uint32_t(list.ItemCount());
         ++afresh;
     }
@@ -353,16 +358,14 @@ std::optional<std::pair<size_t, size_t>> Canvas::Patch(DrawList& list, glm::ivec
         scratch.SetCamera(cam);
         scratch.PushClipPixels(list.CurrentClip());
         scratch.PushOpacity(list.Opacity());
-        const glm::mat4& m = e.rect->LocalToWorld();
-        scratch.SetTransform(Flatten(m));
-        e.graphic->Populate(scratch, cameraPpu * std::sqrt(m[0].x * m[0].x + m[0].y * m[0].y));
-        const auto [from, to] = std::pair{cache.entries[i].from, cache.entries[i].to};
-        if (!list.ReplaceItems(from, to, scratch)) {
+        Populate(scratch, *e.graphic, *e.rect, cameraPpu);
+        const DrawCache::Drawn& d = cache.entries[i];
+        if (!list.ReplaceItems(d.from, d.to, scratch)) {
             list.SetTransform(glm::mat3(1.0f));
             scratch.Clear({1, 1});
             return std::nullopt;
         }
-        changed.emplace_back(from, to);
+        changed.emplace_back(d.from, d.to);
         ++afresh;
     }
     list.SetTransform(glm::mat3(1.0f));

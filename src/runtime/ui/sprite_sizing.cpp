@@ -20,9 +20,9 @@ glm::vec2 Snap(const DrawList& list, Rect& r) {
     // size is one raster wherever it stands (rounding each edge gave sizes a pixel apart).
     const glm::vec2 size = glm::round(glm::abs(p1 - p0));
     if (size.x == 0 || size.y == 0) return {r.width * scale.x, r.height * scale.y};
-    const glm::vec2 lo = glm::round((p0 + p1 - size) * 0.5f);
-    const glm::vec2 q0{p0.x <= p1.x ? lo.x : lo.x + size.x, p0.y <= p1.y ? lo.y : lo.y + size.y};
-    const glm::vec2 q1{p0.x <= p1.x ? lo.x + size.x : lo.x, p0.y <= p1.y ? lo.y + size.y : lo.y};
+    const glm::vec2 mid = glm::round((p0 + p1 - size) * 0.5f) + size * 0.5f;
+    const glm::vec2 half = glm::sign(p1 - p0) * size * 0.5f;  // keeps each edge's direction
+    const glm::vec2 q0 = mid - half, q1 = mid + half;
     // Pixels per local unit, signed (frame y runs down, a flipped sprite runs x backwards).
     const glm::vec2 o = list.ToPixels({0, 0});
     const float dx = list.ToPixels({1, 0}).x - o.x, dy = list.ToPixels({0, 1}).y - o.y;
